@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The plug-in's audio processor: the one object every wrapper creates, prepares, feeds with audio,
+// asks for its state and destroys. It owns the parameter tree, the blocks of the audio road and
+// the values that the editor reads.
+class GRIMHALDEAudioProcessor : public juce::AudioProcessor,
+                                public juce::AudioProcessorValueTreeState::Listener,
+                                public juce::AsyncUpdater,
+                                public juce::Timer
+{
+public:
+    GRIMHALDEAudioProcessor();
+    ~GRIMHALDEAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    void parameterChanged(const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    // True when there is a main input and a main output bus and both carry at least two channels.
+    bool hasStereoMainBuses() const;
+
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
+
+    // Published for the editor: written by the audio road once per piece.
+    std::atomic<float> tunerFrequency { 0.0f };
+    std::atomic<int> tunerNote { -1 };
+    std::atomic<float> tunerCents { 0.0f };
+    std::atomic<bool> tunerActive { false };
+
+    std::atomic<float> inputMeterLeft { 0.0f };
+    float inputLevelDbLeft = -120.0f;
+    float inputLevelDbRight = -120.0f;
+    std::atomic<float> inputMeterRight { 0.0f };
+    std::atomic<float> outputMeterLeft { 0.0f };
+    std::atomic<float> outputMeterRight { 0.0f };
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    std::atomic<float>* fxEchoStereo = nullptr;
+    std::atomic<float>* fxChamberStereo = nullptr;
+    std::atomic<float>* fx1Sync = nullptr;
+    std::atomic<float>* fx1PingPong = nullptr;
+    std::atomic<float>* fx2Shimmer = nullptr;
+
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<bool> ampReloadPending { false };
+    std::atomic<int> pendingAmpIndex { 0 };
+    std::atomic<bool> stereoChangePending { false };
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<float>* inputParam = nullptr;
+    std::atomic<float>* preParam = nullptr;
+    std::atomic<float>* gateParam = nullptr;
+    std::atomic<float>* outputParam = nullptr;
+    std::atomic<float>* irEnableParam = nullptr;
+    std::atomic<float>* bypassParam = nullptr;
+    std::atomic<float>* toneParam = nullptr;
+    std::atomic<float>* stereoParam = nullptr;
+    std::atomic<float>* pedalBypassParam = nullptr;
+    std::atomic<float>* ampBypassParam = nullptr;
+    std::atomic<float>* eqLowParam = nullptr;
+    std::atomic<float>* eqMidParam = nullptr;
+    std::atomic<float>* eqHighParam = nullptr;
+    std::atomic<float>* tightParam = nullptr;
+    std::atomic<float>* tameParam = nullptr;
+    std::atomic<float>* presenceParam = nullptr;
+    std::atomic<float>* depthParam = nullptr;
+    std::atomic<float>* pedalMixParam = nullptr;
+    std::atomic<float>* gateBypassParam = nullptr;
+    std::atomic<float>* ampProfileParam = nullptr;
+    std::atomic<float>* pedalProfileParam = nullptr;
+    std::atomic<float>* irChoiceParam = nullptr;
+    std::atomic<float>* transposeParam = nullptr;
+    std::atomic<float>* transposeOnParam = nullptr;
+    std::atomic<float>* pedalChainParam = nullptr;
+
+    std::atomic<float>* fxBypassParam = nullptr;
+
+    int lastBuiltAmpIndex = -1;
+    double currentSampleRate = 44100.0;
+    int preparedBlockSize = 512;
+    int workCapacity = 65536;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessor)
+};
