@@ -1,0 +1,213 @@
+#include "processor/CabinetStage.h"
+
+#include "processor/PieceRamp.h"
+
+#include <cmath>
+
+namespace
+{
+// Trim along the amplifier profile (1 to 9 spread over 11 points), in dB.
+constexpr std::array<float, 11> profileTrimDb { -4.31f, -5.11f, -5.92f, -4.79f, -4.88f, -5.2f,
+                                                -4.42f, -5.71f, -5.2f,  -5.07f, -4.89f };
+// Offsets by choice 0 (none) to 3, in dB, with and without the amplifier section.
+constexpr std::array<float, 4> offsetWithAmpDb { -5.15f, 3.84f, 4.1f, 3.89f };
+constexpr std::array<float, 4> offsetWithoutAmpDb { 4.5f, 11.56f, 11.24f, 11.25f };
+// Level trims of choices 0 to 3 (10^0.2105, 10^0.0363, 10^0.0102, 1) applied with the amplifier.
+const std::array<float, 4> choiceTrimGains { std::pow(10.0f, 0.2105f), std::pow(10.0f, 0.0363f),
+                                             std::pow(10.0f, 0.0102f), 1.0f };
+
+float gainOfDb(float decibels)
+{
+    return decibels > -100.0f ? std::pow(10.0f, decibels / 20.0f) : 0.0f;
+}
+
+float profileTrim(float ampProfile)
+{
+    const float profile = juce::jlimit(1.0f, 9.0f, ampProfile);
+    const float position = (profile - 1.0f) * 1.25f;
+    const int lower = juce::jlimit(0, 10, static_cast<int>(std::floor(position)));
+    const int upper = juce::jmin(lower + 1, 10);
+    float fraction = position - static_cast<float>(lower);
+    if (!(fraction >= 0.0f && fraction <= 1.0f))
+        fraction = 0.0f;
+
+    return profileTrimDb[static_cast<size_t>(lower)]
+           + (profileTrimDb[static_cast<size_t>(upper)] - profileTrimDb[static_cast<size_t>(lower)]) * fraction;
+}
+
+int clampedChoice(float irChoice)
+{
+    if (!(irChoice == irChoice))
+        return 1;
+
+    return juce::jlimit(1, 4, static_cast<int>(irChoice + 0.5f));
+}
+} // namespace
+
+int CabinetStage::wantedChoice(float irChoice, bool irEnabled, const Engines& engines)
+{
+    const int choice = clampedChoice(irChoice);
+    return (irEnabled && engines[static_cast<size_t>(choice)] != nullptr) ? choice : 0;
+}
+
+float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
+{
+    // Without a response the signal is about 11 dB louder, so it is brought down by 10^-0.55.
+    float target = choice != 0 ? 1.0f : std::pow(10.0f, -0.55f);
+
+    if (choice == 4)
+        return target;
+
+    const auto index = static_cast<size_t>(choice);
+
+    if (ampSectionRan)
+    {
+        const float trimDb = choice >= 1 ? profileTrim(ampProfile) : 0.0f;
+        target *= choiceTrimGains[index];
+        target *= gainOfDb(trimDb + offsetWithAmpDb[index]);
+    }
+    else
+    {
+        target *= gainOfDb(offsetWithoutAmpDb[index]);
+    }
+
+    return target;
+}
+
+void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
+                           float ampProfile)
+{
+    cabinetSubBlock = juce::jmax(1, subBlockSize);
+
+    const int choice = clampedChoice(irChoice);
+    cabinetResponseInUse = choice;
+    cabinetEnabledInUse = irEnabled && engines[static_cast<size_t>(choice)] != nullptr;
+
+    cabinetGain = trimTarget(cabinetEnabledInUse ? choice : 0, ampSectionRuns, ampProfile);
+    cabinetWaitPieces = 0;
+    cabinetWaitSamples = 0;
+    state = FadeState::idle;
+    cabinetFadeGain = 1.0f;
+}
+
+void CabinetStage::switchTo(int wanted, const Engines& engines, int numSamples)
+{
+    cabinetEnabledInUse = wanted != 0;
+    if (wanted != 0)
+        cabinetResponseInUse = wanted;
+
+    int settleSamples = numSamples;
+    if (auto* engine = wanted != 0 ? engines[static_cast<size_t>(wanted)] : nullptr)
+        settleSamples = juce::jmax(256, engine->getLatency() + engine->getCurrentIRSize());
+
+    cabinetWaitSamples = settleSamples;
+    cabinetWaitPieces = minimumWaitPieces;
+}
+
+void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels,
+                            juce::dsp::Convolution& engine) const
+{
+    juce::dsp::AudioBlock<float> block(piece.getArrayOfWritePointers(), static_cast<size_t>(channels),
+                                       static_cast<size_t>(numSamples));
+
+    for (int start = 0; start < numSamples; start += cabinetSubBlock)
+    {
+        const int length = juce::jmin(cabinetSubBlock, numSamples - start);
+        auto run = block.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length));
+        juce::dsp::ProcessContextReplacing<float> context(run);
+        engine.process(context);
+    }
+}
+
+void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
+                           bool irEnabled, const Engines& engines, bool ampSectionRan, float ampProfile)
+{
+    if (numSamples <= 0)
+        return;
+
+    channels = juce::jlimit(0, piece.getNumChannels(), channels);
+
+    const int wanted = wantedChoice(irChoice, irEnabled, engines);
+    const int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
+
+    switch (state)
+    {
+        case FadeState::idle:
+            if (wanted != current)
+                state = FadeState::fadingOut;
+            break;
+        case FadeState::fadingOut:
+            if (wanted == current)
+                state = FadeState::fadingIn;
+            break;
+        case FadeState::fadingIn:
+            if (wanted != current)
+            {
+                if (cabinetFadeGain > 0.0f)
+                {
+                    state = FadeState::fadingOut;
+                }
+                else
+                {
+                    // Still silent from the last switch: switch again at once, or the stage
+                    // would wait and fade in over and over without ever reaching the new choice.
+                    state = FadeState::waiting;
+                    switchTo(wanted, engines, numSamples);
+                }
+            }
+            break;
+        case FadeState::waiting:
+            if (wanted != current)
+                switchTo(wanted, engines, numSamples);
+            else if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
+                cabinetWaitPieces = 1;
+            break;
+    }
+
+    juce::dsp::Convolution* engine = cabinetEnabledInUse ? engines[static_cast<size_t>(cabinetResponseInUse)] : nullptr;
+    if (engine != nullptr && channels > 0)
+        convolve(piece, numSamples, channels, *engine);
+
+    const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
+    cabinetGain = applyPieceRamp(piece, channels, numSamples, cabinetGain,
+                                 trimTarget(choiceIndex, ampSectionRan, ampProfile));
+
+    const float fadeStep = 1.0f / static_cast<float>(juce::jmax(1, fadePieces));
+
+    switch (state)
+    {
+        case FadeState::fadingOut:
+        {
+            const float target = juce::jmax(cabinetFadeGain - fadeStep, 0.0f);
+            cabinetFadeGain = applyPieceRamp(piece, channels, numSamples, cabinetFadeGain, target);
+            if (cabinetFadeGain <= 0.0f)
+            {
+                state = FadeState::waiting;
+                cabinetWaitPieces = 0;
+                cabinetWaitSamples = 0;
+            }
+            break;
+        }
+        case FadeState::waiting:
+            for (int channel = 0; channel < channels; ++channel)
+                piece.clear(channel, 0, numSamples);
+            --cabinetWaitPieces;
+            cabinetWaitSamples -= numSamples;
+            if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
+                state = FadeState::fadingIn;
+            break;
+        case FadeState::fadingIn:
+        {
+            const float target = juce::jmin(cabinetFadeGain + fadeStep, 1.0f);
+            cabinetFadeGain = applyPieceRamp(piece, channels, numSamples, cabinetFadeGain, target);
+            if (cabinetFadeGain >= 1.0f)
+            {
+                state = FadeState::idle;
+                cabinetFadeGain = 1.0f;
+            }
+            break;
+        }
+        case FadeState::idle:
+            break;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// The audio thread's side of the cabinet: which impulse-response engine convolves the piece, the
+// level trim of each choice, and the fade out, silent switch and fade in when the choice changes.
+class CabinetStage
+{
+public:
+    // Engines by cabinet choice: 1 to 3 the embedded responses, 4 the user's; index 0 is unused.
+    // A null entry means that choice has no engine and acts as no cabinet.
+    using Engines = std::array<juce::dsp::Convolution*, 5>;
+
+    static constexpr int fadePieces = 2;
+    static constexpr int minimumWaitPieces = 1;
+
+    // Sets the starting point after preparation: the current choice is taken at once, without a
+    // fade, and the trim gain starts at the first piece's full target so no ramp follows.
+    void prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
+                 float ampProfile);
+
+    // Runs the stage on the first `channels` channels of the piece in place.
+    void process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice, bool irEnabled,
+                 const Engines& engines, bool ampSectionRan, float ampProfile);
+
+    // The trim target in linear gain for choice i (0 none, 1 to 4) with or without the amplifier section.
+    static float trimTarget(int choice, bool ampSectionRan, float ampProfile);
+
+    // The wanted choice of a piece: 0 (no cabinet) when the cabinet is off or the choice has no engine.
+    static int wantedChoice(float irChoice, bool irEnabled, const Engines& engines);
+
+    enum class FadeState { idle, fadingOut, waiting, fadingIn };
+
+    FadeState fadeState() const noexcept { return state; }
+    int responseInUse() const noexcept { return cabinetResponseInUse; }
+    bool enabledInUse() const noexcept { return cabinetEnabledInUse; }
+    float fadeGain() const noexcept { return cabinetFadeGain; }
+
+private:
+    void switchTo(int wanted, const Engines& engines, int numSamples);
+    void convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels, juce::dsp::Convolution& engine) const;
+
+    int cabinetResponseInUse = 1;
+    bool cabinetEnabledInUse = true;
+    float cabinetGain = 1.0f;
+    int cabinetSubBlock = 512;
+    int cabinetWaitPieces = 0;
+    // The silent wait is counted in samples as well as pieces, so a switch made on a short piece
+    // still waits for the whole latency and response of the new engine, and no longer.
+    int cabinetWaitSamples = 0;
+    FadeState state = FadeState::idle;
+    float cabinetFadeGain = 1.0f;
+};
