@@ -95,11 +95,11 @@ def top_strip(cr, skin, page, tuner_on=False):
     draw(cr, logo, (lx, (lh - hgt) // 2 + ly - 3, lw, hgt))
 
 
-def amp_page(skin, tuner_on=False):
+def amp_page(skin, tuner_on=False, cab="cab_a"):
     s = cairo.ImageSurface(cairo.FORMAT_RGB24, 2000, 1348)
     cr = Ctx(s)
     draw(cr, skin.img("background.png"), (0, 0, 2000, 1348))
-    draw(cr, skin.img("cab_a.png"), skin.el("cab_a"))
+    draw(cr, skin.img(f"{cab}.png"), skin.el(cab))
     draw(cr, skin.img("grill_glow.png"), skin.el("grill_glow"), alpha=0.85)
     top_strip(cr, skin, 1, tuner_on)
     positions = {"in": 0.55, "low": 0.6, "mid": 0.45, "high": 0.7, "tight": 0.3, "tame": 0.5, "presence": 0.62, "depth": 0.4}
@@ -116,7 +116,8 @@ def amp_page(skin, tuner_on=False):
     span = ox + ow - aw - ax
     buttons = [(ax + int(round(k * span / 4)), ay, aw, ah) for k in range(5)]
     for k, b in enumerate(buttons):
-        draw(cr, skin.img("cab_button_on.png" if k == 0 else "cab_button_off.png"), b, keep=True)
+        lit = ["cab_a", "cab_b", "cab_c", None, "no_cab"].index(cab) == k
+        draw(cr, skin.img("cab_button_on.png" if lit else "cab_button_off.png"), b, keep=True)
     off = skin.el("CAB OFF")
     ir = skin.img("IR.png")
     captions = [("CAB A.png", skin.el("CAB A")), ("CAB B.png", skin.el("CAB B")), ("CAB C.png", skin.el("CAB C")),
@@ -457,7 +458,9 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     skin = Skin(skin_dir)
     for name, make in (("page0_board.png", lambda: board_page(skin)), ("page1_amp.png", lambda: amp_page(skin)),
-                       ("page2_effects.png", lambda: fx_page(skin)), ("page1_tuner.png", lambda: amp_page(skin, True)),
+                       ("page2_effects.png", lambda: fx_page(skin)), ("page1_tuner.png", lambda: amp_page(skin, True, "cab_c")),
+                       ("page1_amp_cab_b.png", lambda: amp_page(skin, False, "cab_b")),
+                       ("page1_amp_no_cab.png", lambda: amp_page(skin, False, "no_cab")),
                        ("page0_board_b.png", lambda: board_page(skin, (1, 2, None, 4)))):
         make().write_to_png(os.path.join(out, name))
         print(os.path.join(out, name))

@@ -256,6 +256,10 @@ def icon(kind, w, h, state, scale=2):
     s = surface(w * scale, h * scale)
     cr = Ctx(s)
     cr.scale(scale, scale)
+    # The shape keeps a margin so that the hover glow fades out inside the picture.
+    inset = 0.8
+    cr.translate(w * (1 - inset) / 2, h * (1 - inset) / 2)
+    cr.scale(inset, inset)
     if glow is not None:
         for i in range(4, 0, -1):
             cr.save()
