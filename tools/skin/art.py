@@ -128,18 +128,6 @@ def centred_text(cr, text, cx, cy, colour, spacing=0.0, shadow=None, outline=Non
     cr.fill()
 
 
-def soft_shadow(cr, path_fn, offset, blur_steps, alpha):
-    """A cheap blurred shadow: the path drawn several times, grown and faded."""
-    dx, dy = offset
-    for i in range(blur_steps, 0, -1):
-        cr.save()
-        cr.translate(dx, dy)
-        path_fn(cr, i)
-        cr.set_source_rgba(0, 0, 0, alpha / blur_steps)
-        cr.fill()
-        cr.restore()
-
-
 def screw(cr, cx, cy, r, angle=0.6):
     cr.arc(cx, cy + 1, r + 1.5, 0, 2 * math.pi)
     cr.set_source_rgba(0, 0, 0, 0.45)
@@ -195,20 +183,6 @@ def surface_from_rgba(rgba):
     buf[:, : w * 4] = pm.reshape(h, w * 4)
     s.mark_dirty()
     return s
-
-
-def paint_surface(cr, src, x, y, w=None, h=None, alpha=1.0):
-    """Draws the whole of src into (x, y, w, h), stretched."""
-    sw, sh = src.get_width(), src.get_height()
-    w = sw if w is None else w
-    h = sh if h is None else h
-    cr.save()
-    cr.translate(x, y)
-    cr.scale(w / sw, h / sh)
-    cr.set_source_surface(src, 0, 0)
-    cr.get_source().set_filter(cairo.FILTER_GOOD)
-    cr.paint_with_alpha(alpha)
-    cr.restore()
 
 
 def paint_sub(cr, src, sx, sy, sw, sh, x, y, w, h, alpha=1.0):

@@ -11,11 +11,8 @@ import os
 import sys
 import time
 
-import cairo
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import boardgeom as G  # noqa: E402
 import knobs  # noqa: E402
 import layout_table  # noqa: E402
 import pages  # noqa: E402

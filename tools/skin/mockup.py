@@ -18,7 +18,7 @@ from fontTools.ttLib import TTFont
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import boardgeom as G  # noqa: E402
-from art import Ctx, SANS, centred_text, font, linear, paint_sub, rgb, rounded_rect  # noqa: E402
+from art import Ctx, centred_text, font, linear, paint_sub, rgb, rounded_rect  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -395,7 +395,6 @@ def seg_text(cr, face, text, rect, height, colour):
     """Text in the tuner typeface centred in rect, at a font height like the framework's."""
     gs = face.getGlyphSet()
     cmap = face.getBestCmap()
-    upm = face["head"].unitsPerEm
     asc, desc = face["hhea"].ascent, -face["hhea"].descent
     scale = height / (asc + desc)
     width = sum(face["hmtx"][cmap[ord(c)]][0] for c in text) * scale
@@ -409,7 +408,6 @@ def seg_text(cr, face, text, rect, height, colour):
         px += face["hmtx"][g][0] * scale
     cr.set_source(colour)
     cr.fill()
-    _ = upm
 
 
 def tuner_overlay(cr, skin):

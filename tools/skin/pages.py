@@ -7,7 +7,7 @@ import cairo
 import numpy as np
 
 import layout_table as L
-from art import (Ctx, SANS, SANS_NARROW, centred_text, font, linear, mix, radial, rgb, rounded_rect, screw,
+from art import (Ctx, SANS, centred_text, font, linear, mix, radial, rgb, rounded_rect, screw,
                  surface, surface_from_rgba, value_noise)
 
 W, H = 2000, 1348
@@ -455,7 +455,6 @@ def cord(w=238, h=478):
     cr = Ctx(s)
     jx, jy = 150 - 12, 905 - 870
     # Lead.
-    path = [(jx - 6, jy + 60), (jx - 20, 170), (60, 250), (70, 340), (80, 420), (110, 460), (120, h + 20)]
     def lead():
         cr.move_to(jx, jy + 40)
         cr.curve_to(jx - 10, 150, 40, 210, 55, 300)

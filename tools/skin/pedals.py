@@ -3,8 +3,6 @@
 import math
 import random
 
-import cairo
-
 import boardgeom as G
 from art import (Ctx, SANS, SANS_NARROW, SERIF, centred_text, font, linear, mix, radial, rgb, rounded_rect,
                  screw, surface)
@@ -210,7 +208,6 @@ def draw_unit(cr, key, X, Y, W, H, kind, knob_count, has_switch1, knob_fill=KNOB
         _name(cr, st, X + W / 2, Y + 498, 62 if key != "chaos" else 70, 4)
         sx, sy = _centre(rects["switch1"])
         _label(cr, st["sw1"], sx, sy + 78, ink, 13)
-        font(cr, 12)
         _label(cr, st["sub"], X + W / 2, Y + 722, ink, 12, 3)
     elif key == "merciless":
         _name(cr, st, X + W / 2, Y + 312, 43, 1.5)

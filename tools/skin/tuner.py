@@ -2,11 +2,10 @@
 
 import math
 
-import cairo
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
-from art import Ctx, SANS, centred_text, font, linear, radial, rgb, rounded_rect, screw, surface
+from art import Ctx, centred_text, font, linear, radial, rgb, rounded_rect, screw, surface
 
 # The tuner uses the section (30, 230, 2112, 234) of the picture, stretched over its 1800 x 180
 # design canvas: note window left of x 340, LED row between 340 and 1460, cents right of 1460.

@@ -4,10 +4,9 @@ import math
 
 import cairo
 
-from art import Ctx, SANS, centred_text, font, linear, mix, radial, rgb, rounded_rect, surface, text_width
+from art import Ctx, centred_text, font, linear, mix, radial, rgb, rounded_rect, surface, text_width
 
 CREAM = rgb("#efe6cf")
-AMBER = rgb("#ffb347")
 ICON_STATES = {
     "normal": (rgb("#a9abae"), None, 0.0),
     "hover": (rgb("#ffffff"), rgb("#ffb347", 0.55), 0.0),
