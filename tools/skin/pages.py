@@ -176,10 +176,39 @@ def _grill_cloth(w, h, seed, dark, light):
     return out
 
 
+def _pebble_tile(seed, size=48):
+    """A seamless tile of embossed pebble grain for tolex (light from above)."""
+    rng = np.random.RandomState(seed)
+    grid = rng.rand(size // 3, size // 3)
+    # Periodic bilinear upsampling, then a light from the top left on the height field.
+    ys = np.arange(size) / 3.0
+    y0 = ys.astype(int)
+    f = (ys - y0)
+    f = f * f * (3 - 2 * f)
+    n = grid.shape[0]
+    rows = grid[y0 % n] * (1 - f)[:, None] + grid[(y0 + 1) % n] * f[:, None]
+    height = rows[:, y0 % n] * (1 - f)[None, :] + rows[:, (y0 + 1) % n] * f[None, :]
+    shade = (np.roll(height, 1, axis=0) - height) + 0.6 * (np.roll(height, 1, axis=1) - height)
+    rgba = np.zeros((size, size, 4))
+    light = shade > 0
+    rgba[..., 0:3] = np.where(light[..., None], 1.0, 0.0)
+    rgba[..., 3] = np.clip(np.abs(shade) * 0.3, 0, 0.07)
+    rgba[..., 3] = np.round(rgba[..., 3] * 40) / 40
+    return surface_from_rgba(rgba)
+
+
 def _tolex(cr, x, y, w, h, r, base="#161516"):
     rounded_rect(cr, x, y, w, h, r)
     cr.set_source(linear(0, y, 0, y + h, [(0, rgb("#2a2829")), (0.06, rgb(base)), (0.9, rgb(base)), (1, rgb("#0a0a0a"))]))
     cr.fill()
+    tile = cairo.SurfacePattern(_pebble_tile(31))
+    tile.set_extend(cairo.EXTEND_REPEAT)
+    cr.save()
+    rounded_rect(cr, x, y, w, h, r)
+    cr.clip()
+    cr.set_source(tile)
+    cr.paint()
+    cr.restore()
     rounded_rect(cr, x + 1, y + 1, w - 2, h - 2, r - 1)
     cr.set_line_width(2)
     cr.set_source_rgba(1, 1, 1, 0.08)
@@ -281,6 +310,16 @@ def amp_background():
     cr.fill()
     font(cr, 14)
     centred_text(cr, "INPUT", jx, jy - 50, CREAM, spacing=2)
+    # Pilot jewel under the head badge.
+    jx, jy = 1750, 985
+    cr.arc(jx, jy, 15, 0, 2 * math.pi)
+    cr.set_source(linear(0, jy - 15, 0, jy + 15, [(0, rgb("#f0e2b8")), (0.5, rgb("#9a7a3c")), (1, rgb("#4a3716"))]))
+    cr.fill()
+    cr.arc(jx, jy, 10, 0, 2 * math.pi)
+    cr.set_source(radial(jx, jy, 0, 10, [(0, rgb("#ffd0b0")), (0.4, rgb("#e2321c")), (1, rgb("#5a0b05"))], fx=jx - 3, fy=jy - 3))
+    cr.fill()
+    font(cr, 12)
+    centred_text(cr, "POWER", jx, jy + 30, CREAM, spacing=2)
     # Foot of the head: a darker kick band.
     rounded_rect(cr, hx + 20, PANEL[1] + PANEL[3] + 24, hw - 40, 70, 10)
     cr.set_source(linear(0, 1080, 0, 1150, [(0, rgb("#121112")), (1, rgb("#0b0b0b"))]))
