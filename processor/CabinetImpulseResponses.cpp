@@ -96,9 +96,6 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
     preparedSampleRate = sampleRate;
     preparedBlockSize = std::max(1, blockSize);
 
-    // No piece runs now. Bringing the audio side's reference up to date first means that emptying
-    // the retire list can never leave the audio thread holding the last reference of an engine.
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
     emptyRetireList();
 
     for (int i = 0; i < numBuiltInCabinets; ++i)
@@ -119,14 +116,16 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
             logLoadFailure(customIrPath, "not an absolute path");
     }
 
+    // No piece runs now. The audio side's reference may still be a retired engine that has just
+    // left the retire list: replacing it here frees that engine on this thread, not on the audio one.
     userCabinetInUse = std::atomic_load(&publishedUserCabinet);
 }
 
 void CabinetImpulseResponses::release()
 {
     const std::lock_guard<std::mutex> lock(loaderLock);
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
     emptyRetireList();
+    userCabinetInUse = std::atomic_load(&publishedUserCabinet); // as in prepare
     for (auto& engine : builtInCabinets)
         engine.reset();
 }

@@ -439,6 +439,8 @@ const BadFileCase badFiles[] = {
     { "EmptyPath", [](const juce::File&) { return juce::File(); } },
 };
 
+void PrintTo(const BadFileCase& badFile, std::ostream* out) { *out << badFile.name; }
+
 class CabinetBadFile : public CabinetFixture, public ::testing::WithParamInterface<BadFileCase>
 {
 };
