@@ -97,7 +97,7 @@ class CabinetFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("grimhalde-cabinets", "");
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("grimhalde-cabinets-" + juce::Uuid().toString());
         ASSERT_TRUE(folder.createDirectory());
         juce::Logger::setCurrentLogger(&logger);
         CabinetImpulseResponses::setEngineDestructionObserver(countEngineDestruction);
