@@ -1,0 +1,119 @@
+#include "dsp/effects/ContourEq.h"
+
+#include "dsp/effects/BiquadDesign.h"
+#include "dsp/effects/ContourWeighting.h"
+#include "dsp/effects/Smoothing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace morvak::dsp
+{
+
+namespace
+{
+// |H(e^jw)|^2 of one section, 1 where its denominator vanishes.
+double powerResponse (const BiquadSection& s, double w)
+{
+    const std::complex<double> z1 = std::polar (1.0, -w);
+    const std::complex<double> z2 = z1 * z1;
+    const auto numerator = static_cast<double> (s.b0) + static_cast<double> (s.b1) * z1 + static_cast<double> (s.b2) * z2;
+    const auto denominator = 1.0 + static_cast<double> (s.a1) * z1 + static_cast<double> (s.a2) * z2;
+    const double denominatorPower = std::norm (denominator);
+    return denominatorPower > 1.0e-20 ? std::norm (numerator) / denominatorPower : 1.0;
+}
+} // namespace
+
+void ContourEq::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    const auto fs = static_cast<float> (sampleRate);
+
+    for (auto& channel : sections)
+        for (int b = 0; b < bandCount; ++b)
+        {
+            auto& section = channel[static_cast<size_t> (b)];
+            section.setCoefficients (computePeakingCoeffs (fs, bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0f));
+            section.clearState();
+        }
+
+    fadeCoefficient = smoothingCoefficient (0.008, sampleRate);
+    bandGain.fill (0.0f);
+    bandActive.fill (false);
+    compensationGain = 1.0f;
+    reset();
+}
+
+void ContourEq::reset()
+{
+    for (auto& channel : sections)
+        for (auto& section : channel)
+            section.clearState();
+
+    fadeCurrent = 0.0f;
+}
+
+void ContourEq::updateCompensation()
+{
+    std::array<double, ContourWeighting::pointCount> power {};
+    const double rate = std::max (sampleRate, 1.0);
+
+    for (int i = 0; i < ContourWeighting::pointCount; ++i)
+    {
+        const double w = 2.0 * 3.141592653589793 * ContourWeighting::frequency (i) / rate;
+        double product = 1.0;
+        for (int b = 0; b < bandCount; ++b)
+            if (bandActive[static_cast<size_t> (b)])
+                product *= powerResponse (sections[0][static_cast<size_t> (b)], w);
+        power[static_cast<size_t> (i)] = product;
+    }
+
+    compensationGain = static_cast<float> (ContourWeighting::compensationGain (power, cabinetCurve));
+}
+
+void ContourEq::process (juce::AudioBuffer<float>& buffer)
+{
+    const float fadeTarget = enabled ? 1.0f : 0.0f;
+    if (! enabled && fadeCurrent <= 1.0e-5f)
+        return;
+
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    const int numSamples = buffer.getNumSamples();
+    if (numChannels < 1)
+        return;
+
+    const bool anyActive = std::any_of (bandActive.begin(), bandActive.end(), [] (bool a) { return a; });
+
+    // With every band flat the equaliser is the identity whatever the fade: keep the fade moving
+    // and leave the samples bit for bit as they are.
+    if (! anyActive)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
+        return;
+    }
+
+    std::array<float*, 2> channels { buffer.getWritePointer (0), numChannels == 2 ? buffer.getWritePointer (1) : nullptr };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
+        const float fade = fadeCurrent;
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* samples = channels[static_cast<size_t> (c)];
+            const float x = samples[i];
+            float y = x;
+            auto& channelSections = sections[static_cast<size_t> (c)];
+            for (int b = 0; b < bandCount; ++b)
+                if (bandActive[static_cast<size_t> (b)])
+                    y = channelSections[static_cast<size_t> (b)].process (y);
+            y *= compensationGain;
+            samples[i] = (1.0f - fade) * x + fade * y;
+        }
+    }
+}
+
+} // namespace morvak::dsp

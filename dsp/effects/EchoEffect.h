@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dsp/effects/BiquadSection.h"
+#include "dsp/effects/DcBlocker.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+namespace morvak::dsp
+{
+
+// Number of tempo-synced note divisions of the echo.
+inline constexpr int echoNoteDivisionCount = 21;
+
+// The synced echo's division for an "fx1Time" value: round(clamp01(time) x 20), 0..20.
+int echoSyncDivisionIndex (float time);
+
+// Length in beats of note division index (clamped to 0..20): 1/24 beat up to 6 beats.
+double echoNoteDivisionBeats (int index);
+
+// A delay of up to six seconds per channel with a tone-shaped, softly saturated feedback path and
+// a ping-pong mode. Its owner writes the targets and stereo flags below before each piece; the
+// echo smooths every target itself and processes up to two channels in place.
+class EchoEffect
+{
+public:
+    // Previous input of the anti-aliased saturator and the log-cosh antiderivative taken there.
+    // The antiderivative is kept in double: the saturator divides the difference of two of them
+    // by a small input step, which single precision would turn into noise at high levels.
+    struct SaturatorState
+    {
+        float previousInput = 0.0f;
+        double previousAntiderivative = 0.0;
+    };
+
+    void prepare (double newSampleRate, int blockSize);
+    void reset();
+    void setTone (float tone);
+    void process (juce::AudioBuffer<float>& buffer);
+
+    double sampleRate = 48000.0;
+    double tempoBpm = 120.0;
+    int lineLength = 288000;
+    std::array<std::vector<float>, 2> lines;
+    std::array<int, 2> writeIndex {};
+    std::array<BiquadSection, 2> toneHighPass;
+    std::array<BiquadSection, 2> toneLowPass;
+    std::array<SaturatorState, 2> saturator;
+    std::array<DcBlocker, 2> dcBlocker;
+    float delayCoefficient = 0.0f;
+    float delayCurrent = 0.0f;
+    float mixCoefficient = 0.0f;
+    float mixCurrent = 0.0f;
+    float feedbackCoefficient = 0.0f;
+    float feedbackCurrent = 0.0f;
+    float fadeCoefficient = 0.0f;
+    float fadeCurrent = 0.0f;
+    float pingPongCoefficient = 0.0f;
+    float pingPongCurrent = 0.0f;
+    float lastTone = -1.0f;
+    float pingPongTarget = 0.0f;
+    bool pingPongInitialised = false;
+    bool stereo = false;
+    bool pingPong = true;
+    bool sync = false;
+    float delayTarget = 12000.0f;
+    float feedbackTarget = 0.0f;
+    float mixTarget = 0.0f;
+    bool enabled = false;
+
+private:
+    float readLine (int channel, double delay) const noexcept;
+    float saturate (int channel, float feedbackSignal) noexcept;
+};
+
+} // namespace morvak::dsp
