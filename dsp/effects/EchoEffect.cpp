@@ -54,7 +54,7 @@ void EchoEffect::prepare (double newSampleRate, int)
         line.assign (static_cast<size_t> (lineLength), 0.0f);
 
     for (auto& blocker : dcBlocker)
-        blocker.coefficient = DcBlocker::coefficientFor (sampleRate);
+        blocker.coefficient = EffectDcBlocker::coefficientFor (sampleRate);
 
     delayCoefficient = smoothingCoefficient (0.090, sampleRate);
     pingPongCoefficient = smoothingCoefficient (0.020, sampleRate);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/effects/BiquadSection.h"
-#include "dsp/effects/DcBlocker.h"
+#include "dsp/effects/EffectDcBlocker.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -48,7 +48,7 @@ public:
     std::array<BiquadSection, 2> toneHighPass;
     std::array<BiquadSection, 2> toneLowPass;
     std::array<SaturatorState, 2> saturator;
-    std::array<DcBlocker, 2> dcBlocker;
+    std::array<EffectDcBlocker, 2> dcBlocker;
     float delayCoefficient = 0.0f;
     float delayCurrent = 0.0f;
     float mixCoefficient = 0.0f;

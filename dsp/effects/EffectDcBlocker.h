@@ -7,7 +7,7 @@ namespace morvak::dsp
 {
 
 // First-order DC blocker y = x - x' + R y'; outputs below 1e-20 in magnitude become 0.
-struct DcBlocker
+struct EffectDcBlocker
 {
     float coefficient = 0.995f;
     float previousInput = 0.0f;

@@ -1,0 +1,229 @@
+#include "dsp/effects/BiquadDesign.h"
+#include "dsp/effects/FxRack.h"
+#include "processor/PostAmpEqualiser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+using namespace morvak::dsp;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 128;
+
+// One second of stereo noise at a moderate level, played through in 128-sample blocks.
+class NoiseSource
+{
+public:
+    NoiseSource() : signal (2, static_cast<int> (sampleRate)), block (2, blockSize)
+    {
+        std::mt19937 random (1);
+        std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < signal.getNumSamples(); ++i)
+                signal.setSample (c, i, noise (random));
+    }
+
+    juce::AudioBuffer<float>& next()
+    {
+        if (position + blockSize > signal.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, signal, c, position, blockSize);
+        position += blockSize;
+        return block;
+    }
+
+private:
+    juce::AudioBuffer<float> signal;
+    juce::AudioBuffer<float> block;
+    int position = 0;
+};
+
+void setCounters (benchmark::State& state)
+{
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (blockSize) / sampleRate,
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void startEcho (EchoEffect& echo)
+{
+    echo.prepare (sampleRate, blockSize);
+    echo.enabled = true;
+    echo.delayTarget = 0.35f * static_cast<float> (sampleRate);
+    echo.feedbackTarget = 0.5f;
+    echo.mixTarget = 0.4f;
+    echo.stereo = true;
+    echo.pingPongTarget = 1.0f;
+    echo.pingPongCurrent = 1.0f;
+    echo.pingPongInitialised = true;
+}
+
+void startChamber (ChamberEffect& chamber, bool shimmer)
+{
+    chamber.prepare (sampleRate, blockSize);
+    chamber.shimmerTarget = shimmer ? 1.0f : 0.0f;
+    chamber.setType (2);
+    chamber.decayTime = 1.6f;
+    chamber.updateDecay();
+    chamber.reset();
+    chamber.enabled = true;
+    chamber.blendTarget = 0.5f;
+    chamber.widthTarget = 1.0f;
+}
+
+void startContour (ContourEq& contour)
+{
+    contour.prepare (sampleRate);
+    for (int b = 0; b < ContourEq::bandCount; ++b)
+    {
+        const float gain = b % 2 == 0 ? 4.0f : -3.0f;
+        for (auto& channel : contour.sections)
+            channel[static_cast<size_t> (b)].setCoefficients (computePeakingCoeffs (
+                static_cast<float> (sampleRate), ContourEq::bandFrequencies[static_cast<size_t> (b)], ContourEq::bandQ, gain));
+        contour.bandGain[static_cast<size_t> (b)] = gain;
+        contour.bandActive[static_cast<size_t> (b)] = true;
+    }
+    contour.updateCompensation();
+    contour.enabled = true;
+}
+
+void BM_Echo (benchmark::State& state)
+{
+    EchoEffect echo;
+    startEcho (echo);
+    NoiseSource source;
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        echo.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_Echo);
+
+void BM_Chamber (benchmark::State& state)
+{
+    ChamberEffect chamber;
+    startChamber (chamber, state.range (0) != 0);
+    NoiseSource source;
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        chamber.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_Chamber)->ArgName ("shimmer")->Arg (0)->Arg (1);
+
+void BM_ChamberFadedOut (benchmark::State& state)
+{
+    ChamberEffect chamber;
+    startChamber (chamber, true);
+    chamber.enabled = false;
+    NoiseSource source;
+    for (int i = 0; i < 100; ++i)
+        chamber.process (source.next());
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        chamber.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_ChamberFadedOut);
+
+void BM_ContourEq (benchmark::State& state)
+{
+    ContourEq contour;
+    startContour (contour);
+    NoiseSource source;
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        contour.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_ContourEq);
+
+// The band change a moving knob causes: one redesign and a compensation update per block.
+void BM_ContourEqCompensationUpdate (benchmark::State& state)
+{
+    ContourEq contour;
+    startContour (contour);
+    float gain = 0.0f;
+    for (auto _ : state)
+    {
+        gain = gain > 11.0f ? -11.0f : gain + 0.1f;
+        for (auto& channel : contour.sections)
+            channel[5].setCoefficients (computePeakingCoeffs (static_cast<float> (sampleRate), 1000.0f, ContourEq::bandQ, gain));
+        contour.updateCompensation();
+        benchmark::DoNotOptimize (contour.compensationGain);
+    }
+}
+BENCHMARK (BM_ContourEqCompensationUpdate);
+
+void BM_FxRack (benchmark::State& state)
+{
+    FxRack rack;
+    rack.prepare (sampleRate, blockSize);
+    startEcho (rack.echo);
+    startChamber (rack.chamber, state.range (0) != 0);
+    startContour (rack.contour);
+    NoiseSource source;
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        rack.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_FxRack)->ArgName ("shimmer")->Arg (0)->Arg (1);
+
+// A piece with unchanged controls: the change tests, six filters per channel and two ramps.
+void BM_PostAmpEqualiser (benchmark::State& state)
+{
+    PostAmpEqualiser eq;
+    eq.prepare (sampleRate);
+    eq.jumpToLevelOfProfile (5.0f);
+    NoiseSource source;
+    for (auto _ : state)
+    {
+        eq.updateCoefficients (3.0f, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
+        auto& block = source.next();
+        eq.process (block, false, true, 5.0f);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_PostAmpEqualiser);
+
+// A moving gain knob: every piece redesigns a band and recomputes both compensation gains.
+void BM_PostAmpEqualiserMovingKnob (benchmark::State& state)
+{
+    PostAmpEqualiser eq;
+    eq.prepare (sampleRate);
+    NoiseSource source;
+    float low = -12.0f;
+    for (auto _ : state)
+    {
+        low = low > 11.9f ? -12.0f : low + 0.01f;
+        eq.updateCoefficients (low, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
+        auto& block = source.next();
+        eq.process (block, false, true, 5.0f);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_PostAmpEqualiserMovingKnob);
+} // namespace

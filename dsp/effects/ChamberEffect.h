@@ -1,0 +1,102 @@
+#pragma once
+
+#include "dsp/effects/BiquadSection.h"
+#include "dsp/effects/EffectDcBlocker.h"
+#include "dsp/effects/Smoothing.h"
+#include "dsp/pitch/ShimmerPitchShifter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+namespace morvak::dsp
+{
+
+// Stereo chamber reverb: pre-delay, four allpass diffusers and an eight-line feedback delay
+// network with frequency-dependent decay, two slowly modulated lines and a stereo output matrix,
+// in four room types ("Room", "Plate", "Hall", "Spring"). The optional shimmer feeds the reverb's
+// output, shifted up an octave, back into the diffusers. Processes up to two channels in place,
+// in sub-blocks no longer than its prepared block size. The owner writes enabled, blendTarget,
+// shimmerTarget, decayTime and widthTarget (and the current width once, with widthInitialised).
+class ChamberEffect
+{
+public:
+    static constexpr int lineCount = 8;
+    static constexpr int diffuserCount = 4;
+
+    // A one-pole low-pass y += c (x - y).
+    struct OnePole
+    {
+        float coefficient = 0.0f;
+        float state = 0.0f;
+    };
+
+    ChamberEffect();
+
+    void prepare (double newSampleRate, int newBlockSize);
+    void reset();
+    void resetShimmer();
+    void setType (int newType);
+    void updateDecay();
+    void setTone (float tone);
+    void process (juce::AudioBuffer<float>& buffer);
+
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    std::array<std::vector<float>, lineCount> lines;
+    std::array<int, lineCount> lineSize {};
+    std::array<int, lineCount> lineWrite {};
+    std::array<int, lineCount> lineDelay {};
+    std::array<float, lineCount> lineGain {};
+    std::array<float, lineCount> lineDamping {};
+    std::array<float, lineCount> lineDampState {};
+    std::array<std::vector<float>, diffuserCount> diffusers;
+    std::array<int, diffuserCount> diffuserSize {};
+    std::array<int, diffuserCount> diffuserWrite {};
+    std::array<int, diffuserCount> diffuserDelay {};
+    std::vector<float> preDelay;
+    int preDelayWrite = 0;
+    BiquadSection inputHighPass;
+    std::array<BiquadSection, 2> toneLowPass;
+    BiquadSection shimmerHighPass;
+    BiquadSection shimmerLowPass;
+    std::array<OnePole, 2> outputLowPass;
+    std::array<EffectDcBlocker, 2> dcBlocker;
+    ShimmerPitchShifter shimmerShifter;
+    float shimmerFeedback = 0.18f;
+    float shimmerDelaySeconds = 0.2f;
+    std::vector<float> shimmerBuffer;
+    std::vector<float> shimmerRing;
+    int shimmerRingSize = 0;
+    int shimmerRingRead = 0;
+    int shimmerRingWrite = 0;
+    int shimmerRingCount = 0;
+    double lfoPhase = 0.0;
+    bool shimmerRunning = false;
+    Smoother blend;
+    Smoother width;
+    Smoother shimmerAmount;
+    Smoother fade;
+    float widthTarget = 0.0f;
+    float shimmerTarget = 0.0f;
+    float blendTarget = 0.0f;
+    bool widthInitialised = false;
+    float decayTime = 2.0f;
+    float decayScale = 1.0f;
+    float sizeScale = 1.0f;
+    float preDelayMs = 10.0f;
+    float damping = 7.7f;
+    float outputGain = 0.35f;
+    float lastTone = -1.0f;
+    int type = 1;
+    bool enabled = false;
+
+private:
+    float readLine (int index, double modulation) const noexcept;
+    float diffuse (int index, float input) noexcept;
+    void runShimmerBlock (int count) noexcept;
+    void setShimmerRunning (bool running);
+};
+
+} // namespace morvak::dsp
