@@ -18,13 +18,13 @@ constexpr int blockSize = 128;
 class NoiseSource
 {
 public:
-    NoiseSource() : signal (2, static_cast<int> (sampleRate)), block (2, blockSize)
+    NoiseSource() : signal(2, static_cast<int>(sampleRate)), block(2, blockSize)
     {
-        std::mt19937 random (1);
-        std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < signal.getNumSamples(); ++i)
-                signal.setSample (c, i, noise (random));
+                signal.setSample(c, i, noise(random));
     }
 
     juce::AudioBuffer<float>& next()
@@ -32,7 +32,7 @@ public:
         if (position + blockSize > signal.getNumSamples())
             position = 0;
         for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, signal, c, position, blockSize);
+            block.copyFrom(c, 0, signal, c, position, blockSize);
         position += blockSize;
         return block;
     }
@@ -43,18 +43,18 @@ private:
     int position = 0;
 };
 
-void setCounters (benchmark::State& state)
+void setCounters(benchmark::State& state)
 {
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (blockSize) / sampleRate,
+    state.SetItemsProcessed(state.iterations() * blockSize);
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(blockSize) / sampleRate,
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void startEcho (EchoEffect& echo)
+void startEcho(EchoEffect& echo)
 {
-    echo.prepare (sampleRate, blockSize);
+    echo.prepare(sampleRate, blockSize);
     echo.enabled = true;
-    echo.delayTarget = 0.35f * static_cast<float> (sampleRate);
+    echo.delayTarget = 0.35f * static_cast<float>(sampleRate);
     echo.feedbackTarget = 0.5f;
     echo.mixTarget = 0.4f;
     echo.stereo = true;
@@ -63,11 +63,11 @@ void startEcho (EchoEffect& echo)
     echo.pingPongInitialised = true;
 }
 
-void startChamber (ChamberEffect& chamber, bool shimmer)
+void startChamber(ChamberEffect& chamber, bool shimmer)
 {
-    chamber.prepare (sampleRate, blockSize);
+    chamber.prepare(sampleRate, blockSize);
     chamber.shimmerTarget = shimmer ? 1.0f : 0.0f;
-    chamber.setType (2);
+    chamber.setType(2);
     chamber.decayTime = 1.6f;
     chamber.updateDecay();
     chamber.reset();
@@ -76,154 +76,154 @@ void startChamber (ChamberEffect& chamber, bool shimmer)
     chamber.widthTarget = 1.0f;
 }
 
-void startContour (ContourEq& contour)
+void startContour(ContourEq& contour)
 {
-    contour.prepare (sampleRate);
+    contour.prepare(sampleRate);
     for (int b = 0; b < ContourEq::bandCount; ++b)
     {
         const float gain = b % 2 == 0 ? 4.0f : -3.0f;
         for (auto& channel : contour.sections)
-            channel[static_cast<size_t> (b)].setCoefficients (computePeakingCoeffs (
-                static_cast<float> (sampleRate), ContourEq::bandFrequencies[static_cast<size_t> (b)], ContourEq::bandQ, gain));
-        contour.bandGain[static_cast<size_t> (b)] = gain;
-        contour.bandActive[static_cast<size_t> (b)] = true;
+            channel[static_cast<size_t>(b)].setCoefficients(computePeakingCoeffs(
+                static_cast<float>(sampleRate), ContourEq::bandFrequencies[static_cast<size_t>(b)], ContourEq::bandQ, gain));
+        contour.bandGain[static_cast<size_t>(b)] = gain;
+        contour.bandActive[static_cast<size_t>(b)] = true;
     }
     contour.updateCompensation();
     contour.enabled = true;
 }
 
-void BM_Echo (benchmark::State& state)
+void BM_Echo(benchmark::State& state)
 {
     EchoEffect echo;
-    startEcho (echo);
+    startEcho(echo);
     NoiseSource source;
     for (auto _ : state)
     {
         auto& block = source.next();
-        echo.process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        echo.process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_Echo);
+BENCHMARK(BM_Echo);
 
-void BM_Chamber (benchmark::State& state)
+void BM_Chamber(benchmark::State& state)
 {
     ChamberEffect chamber;
-    startChamber (chamber, state.range (0) != 0);
+    startChamber(chamber, state.range(0) != 0);
     NoiseSource source;
     for (auto _ : state)
     {
         auto& block = source.next();
-        chamber.process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        chamber.process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_Chamber)->ArgName ("shimmer")->Arg (0)->Arg (1);
+BENCHMARK(BM_Chamber)->ArgName("shimmer")->Arg(0)->Arg(1);
 
-void BM_ChamberFadedOut (benchmark::State& state)
+void BM_ChamberFadedOut(benchmark::State& state)
 {
     ChamberEffect chamber;
-    startChamber (chamber, true);
+    startChamber(chamber, true);
     chamber.enabled = false;
     NoiseSource source;
     for (int i = 0; i < 100; ++i)
-        chamber.process (source.next());
+        chamber.process(source.next());
     for (auto _ : state)
     {
         auto& block = source.next();
-        chamber.process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        chamber.process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_ChamberFadedOut);
+BENCHMARK(BM_ChamberFadedOut);
 
-void BM_ContourEq (benchmark::State& state)
+void BM_ContourEq(benchmark::State& state)
 {
     ContourEq contour;
-    startContour (contour);
+    startContour(contour);
     NoiseSource source;
     for (auto _ : state)
     {
         auto& block = source.next();
-        contour.process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        contour.process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_ContourEq);
+BENCHMARK(BM_ContourEq);
 
 // The band change a moving knob causes: one redesign and a compensation update per block.
-void BM_ContourEqCompensationUpdate (benchmark::State& state)
+void BM_ContourEqCompensationUpdate(benchmark::State& state)
 {
     ContourEq contour;
-    startContour (contour);
+    startContour(contour);
     float gain = 0.0f;
     for (auto _ : state)
     {
         gain = gain > 11.0f ? -11.0f : gain + 0.1f;
         for (auto& channel : contour.sections)
-            channel[5].setCoefficients (computePeakingCoeffs (static_cast<float> (sampleRate), 1000.0f, ContourEq::bandQ, gain));
+            channel[5].setCoefficients(computePeakingCoeffs(static_cast<float>(sampleRate), 1000.0f, ContourEq::bandQ, gain));
         contour.updateCompensation();
-        benchmark::DoNotOptimize (contour.compensationGain);
+        benchmark::DoNotOptimize(contour.compensationGain);
     }
 }
-BENCHMARK (BM_ContourEqCompensationUpdate);
+BENCHMARK(BM_ContourEqCompensationUpdate);
 
-void BM_FxRack (benchmark::State& state)
+void BM_FxRack(benchmark::State& state)
 {
     FxRack rack;
-    rack.prepare (sampleRate, blockSize);
-    startEcho (rack.echo);
-    startChamber (rack.chamber, state.range (0) != 0);
-    startContour (rack.contour);
+    rack.prepare(sampleRate, blockSize);
+    startEcho(rack.echo);
+    startChamber(rack.chamber, state.range(0) != 0);
+    startContour(rack.contour);
     NoiseSource source;
     for (auto _ : state)
     {
         auto& block = source.next();
-        rack.process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        rack.process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_FxRack)->ArgName ("shimmer")->Arg (0)->Arg (1);
+BENCHMARK(BM_FxRack)->ArgName("shimmer")->Arg(0)->Arg(1);
 
 // A piece with unchanged controls: the change tests, six filters per channel and two ramps.
-void BM_PostAmpEqualiser (benchmark::State& state)
+void BM_PostAmpEqualiser(benchmark::State& state)
 {
     PostAmpEqualiser eq;
-    eq.prepare (sampleRate);
-    eq.jumpToLevelOfProfile (5.0f);
+    eq.prepare(sampleRate);
+    eq.jumpToLevelOfProfile(5.0f);
     NoiseSource source;
     for (auto _ : state)
     {
-        eq.updateCoefficients (3.0f, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
+        eq.updateCoefficients(3.0f, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
         auto& block = source.next();
-        eq.process (block, false, true, 5.0f);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        eq.process(block, blockSize, 2, true, 5.0f);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_PostAmpEqualiser);
+BENCHMARK(BM_PostAmpEqualiser);
 
 // A moving gain knob: every piece redesigns a band and recomputes both compensation gains.
-void BM_PostAmpEqualiserMovingKnob (benchmark::State& state)
+void BM_PostAmpEqualiserMovingKnob(benchmark::State& state)
 {
     PostAmpEqualiser eq;
-    eq.prepare (sampleRate);
+    eq.prepare(sampleRate);
     NoiseSource source;
     float low = -12.0f;
     for (auto _ : state)
     {
         low = low > 11.9f ? -12.0f : low + 0.01f;
-        eq.updateCoefficients (low, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
+        eq.updateCoefficients(low, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
         auto& block = source.next();
-        eq.process (block, false, true, 5.0f);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        eq.process(block, blockSize, 2, true, 5.0f);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
     }
-    setCounters (state);
+    setCounters(state);
 }
-BENCHMARK (BM_PostAmpEqualiserMovingKnob);
+BENCHMARK(BM_PostAmpEqualiserMovingKnob);
 } // namespace

@@ -34,13 +34,13 @@ public:
 
     ChamberEffect();
 
-    void prepare (double newSampleRate, int newBlockSize);
+    void prepare(double newSampleRate, int newBlockSize);
     void reset();
     void resetShimmer();
-    void setType (int newType);
+    void setType(int newType);
     void updateDecay();
-    void setTone (float tone);
-    void process (juce::AudioBuffer<float>& buffer);
+    void setTone(float tone);
+    void process(juce::AudioBuffer<float>& buffer);
 
     double sampleRate = 48000.0;
     int blockSize = 512;
@@ -93,10 +93,10 @@ public:
     bool enabled = false;
 
 private:
-    float readLine (int index, double modulation) const noexcept;
-    float diffuse (int index, float input) noexcept;
-    void runShimmerBlock (int count) noexcept;
-    void setShimmerRunning (bool running);
+    float readLine(int index, double modulation) const noexcept;
+    float diffuse(int index, float input) noexcept;
+    void runShimmerBlock(int count) noexcept;
+    void setShimmerRunning(bool running);
 };
 
 } // namespace morvak::dsp

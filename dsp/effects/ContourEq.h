@@ -22,10 +22,10 @@ public:
         31.25f, 62.5f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f
     };
 
-    void prepare (double newSampleRate);
+    void prepare(double newSampleRate);
     void reset();
     void updateCompensation();
-    void process (juce::AudioBuffer<float>& buffer);
+    void process(juce::AudioBuffer<float>& buffer);
 
     double sampleRate = 48000.0;
     std::array<std::array<BiquadSection, bandCount>, 2> sections {};

@@ -15,10 +15,10 @@ namespace morvak::dsp
 inline constexpr int echoNoteDivisionCount = 21;
 
 // The synced echo's division for an "fx1Time" value: round(clamp01(time) x 20), 0..20.
-int echoSyncDivisionIndex (float time);
+int echoSyncDivisionIndex(float time);
 
 // Length in beats of note division index (clamped to 0..20): 1/24 beat up to 6 beats.
-double echoNoteDivisionBeats (int index);
+double echoNoteDivisionBeats(int index);
 
 // A delay of up to six seconds per channel with a tone-shaped, softly saturated feedback path and
 // a ping-pong mode. Its owner writes the targets and stereo flags below before each piece; the
@@ -35,10 +35,10 @@ public:
         double previousAntiderivative = 0.0;
     };
 
-    void prepare (double newSampleRate, int blockSize);
+    void prepare(double newSampleRate, int blockSize);
     void reset();
-    void setTone (float tone);
-    void process (juce::AudioBuffer<float>& buffer);
+    void setTone(float tone);
+    void process(juce::AudioBuffer<float>& buffer);
 
     double sampleRate = 48000.0;
     double tempoBpm = 120.0;
@@ -71,8 +71,8 @@ public:
     bool enabled = false;
 
 private:
-    float readLine (int channel, double delay) const noexcept;
-    float saturate (int channel, float feedbackSignal) noexcept;
+    float readLine(int channel, double delay) const noexcept;
+    float saturate(int channel, float feedbackSignal) noexcept;
 };
 
 } // namespace morvak::dsp
