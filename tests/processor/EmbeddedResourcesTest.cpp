@@ -14,6 +14,7 @@ const juce::File resourceFolder = juce::File(GRIMHALDE_SOURCE_DIR).getChildFile(
 juce::Array<juce::File> embeddedFiles()
 {
     auto files = resourceFolder.findChildFiles(juce::File::findFiles, true, "*.nam;*.wav;*.png;*.json");
+    files.removeIf([](const juce::File& file) { return file.getFileName() == "tuner_faceplate.png"; });
     files.sort();
     return files;
 }
@@ -59,6 +60,13 @@ TEST(EmbeddedResources, EveryFileIsEmbeddedUnderItsNameWithItsExactBytes)
         ASSERT_EQ(static_cast<size_t>(size), expected.getSize()) << name;
         EXPECT_EQ(std::memcmp(data, expected.getData(), expected.getSize()), 0) << name;
     }
+}
+
+TEST(EmbeddedResources, TheTunerFaceplateIsNotInTheLookup)
+{
+    int size = -1;
+    EXPECT_EQ(BinaryData::getNamedResource("tuner_faceplate_png", size), nullptr);
+    EXPECT_EQ(size, 0);
 }
 
 TEST(EmbeddedResources, CabinetSymbolsMatchTheirFiles)
