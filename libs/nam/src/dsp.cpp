@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace nam
@@ -10,8 +11,9 @@ DSP::~DSP() = default;
 
 void DSP::Reset(double /*sampleRate*/, int newMaxBufferSize)
 {
-    if (newMaxBufferSize < 1)
-        throw std::invalid_argument("nam::DSP::Reset: the maximum buffer size must be at least 1");
+    if (newMaxBufferSize < 1 || newMaxBufferSize > largestMaxBufferSize)
+        throw std::invalid_argument("nam::DSP::Reset: the maximum buffer size must be from 1 to "
+                                    + std::to_string(largestMaxBufferSize) + ", not " + std::to_string(newMaxBufferSize));
 
     sizeBuffers(newMaxBufferSize);
     if (prewarmOnReset)

@@ -64,7 +64,7 @@ int readInt(const nlohmann::json& value, const std::string& path, int minimum, i
     if (value.is_number_unsigned())
     {
         const auto number = value.get<std::uint64_t>();
-        if (maximum < 0 || number > static_cast<std::uint64_t>(maximum) || static_cast<std::int64_t>(number) < minimum)
+        if (number > static_cast<std::uint64_t>(maximum) || static_cast<std::int64_t>(number) < minimum)
             throw outOfRange();
         return static_cast<int>(number);
     }

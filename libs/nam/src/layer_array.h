@@ -19,6 +19,12 @@ public:
     // array, whose residual output nothing reads.
     LayerArray(const WaveNetLayerArrayConfig& config, WeightCursor& weights, bool outputUsed, KernelTarget target);
 
+    // The kernels' views point into the array's own buffers, so a copy would share them.
+    LayerArray(const LayerArray&) = delete;
+    LayerArray& operator=(const LayerArray&) = delete;
+    LayerArray(LayerArray&&) = default;
+    LayerArray& operator=(LayerArray&&) = default;
+
     void resetBuffers(int maxBufferSize);
 
     // Before a block: makes room in every history for numFrames samples.

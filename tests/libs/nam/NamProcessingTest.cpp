@@ -175,6 +175,7 @@ TEST_F(NamProcessing, ReportsTheMaximumBufferSize)
     model->Reset(48000.0, 333);
     EXPECT_EQ(model->GetMaxBufferSize(), 333);
     EXPECT_THROW(model->Reset(48000.0, 0), std::invalid_argument);
+    EXPECT_THROW(model->Reset(48000.0, nam::DSP::largestMaxBufferSize + 1), std::invalid_argument);
 }
 
 TEST_F(NamProcessing, PrewarmBeforeAnyResetUsesTheDefaultBlock)

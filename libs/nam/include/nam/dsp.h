@@ -12,6 +12,8 @@ class DSP
 public:
     // Blocks assumed by prewarm when it runs before any Reset.
     static constexpr int defaultMaxBufferSize = 4096;
+    // The largest block Reset accepts (about 350 s at 48 kHz).
+    static constexpr int largestMaxBufferSize = 1 << 24;
 
     virtual ~DSP();
 
@@ -21,7 +23,8 @@ public:
     // Sizes every buffer for blocks of up to maxBufferSize frames and clears all history, then
     // prewarms when GetPrewarmOnReset() is true. The networks have no rate-dependent parts, so
     // sampleRate is not used: the caller runs the model at the rate it was trained at.
-    // Allocates; call it off the audio thread. Throws std::invalid_argument if maxBufferSize < 1.
+    // Allocates; call it off the audio thread. Throws std::invalid_argument for a maxBufferSize
+    // below 1 or above largestMaxBufferSize.
     void Reset(double sampleRate, int maxBufferSize);
 
     // Feeds zeros for GetPrewarmSamples() frames, rounded up to whole blocks of
@@ -31,7 +34,7 @@ public:
 
     // Runs numFrames frames from input to output; input == output (in place) is allowed.
     // Blocks longer than GetMaxBufferSize() are run in pieces of that size. Before the first
-    // Reset (or prewarm) the output is silence. Real-time safe.
+    // Reset (or prewarm), and for a null input, the output is silence. Real-time safe.
     void process(float* input, float* output, int numFrames) noexcept;
 
     // The largest block given to Reset (0 before the first Reset or prewarm).
