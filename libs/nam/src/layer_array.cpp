@@ -1,0 +1,165 @@
+#include "layer_array.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace nam::detail
+{
+LayerArray::LayerArray(const WaveNetLayerArrayConfig& config, WeightCursor& weights, bool isOutputUsed,
+                       KernelTarget target)
+    : channels(config.channels),
+      inputChannels(config.inputSize),
+      headSize(config.headSize),
+      headKernelSize(config.headKernelSize),
+      headDilation(config.headDilation),
+      outputUsed(isOutputUsed),
+      headHistory(config.channels, config.headDilation * (config.headKernelSize - 1)),
+      kernel(selectLayerArrayKernel(config.channels, target))
+{
+    const auto width = static_cast<std::size_t>(channels);
+    rechannelWeights = weights.take(width * static_cast<std::size_t>(inputChannels));
+
+    for (const auto& layerConfig : config.layers)
+    {
+        const auto rows = layerConfig.gated ? 2 * width : width;
+        const auto taps = static_cast<std::size_t>(layerConfig.kernelSize);
+
+        Layer layer{layerConfig.kernelSize, layerConfig.dilation, layerConfig.gated, {}, {}, {}, {}, {},
+                    layerConfig.activation, layerConfig.secondaryActivation};
+
+        // The file holds [output row][input channel][tap]; the kernels want the rows innermost.
+        const auto conv = weights.take(rows * width * taps);
+        layer.convWeights.resize(conv.size());
+        for (std::size_t o = 0; o < rows; ++o)
+            for (std::size_t i = 0; i < width; ++i)
+                for (std::size_t k = 0; k < taps; ++k)
+                    layer.convWeights[(k * width + i) * rows + o] = conv[(o * width + i) * taps + k];
+        layer.convBias = weights.take(rows);
+        layer.mixinWeights = weights.take(rows * static_cast<std::size_t>(config.conditionSize));
+
+        const auto residual = weights.take(width * width);
+        layer.residualWeights.resize(residual.size());
+        for (std::size_t o = 0; o < width; ++o)
+            for (std::size_t j = 0; j < width; ++j)
+                layer.residualWeights[j * width + o] = residual[o * width + j];
+        layer.residualBias = weights.take(width);
+
+        layers.push_back(std::move(layer));
+        layerInputs.emplace_back(channels, layerConfig.dilation * (layerConfig.kernelSize - 1));
+    }
+
+    headWeights = weights.take(static_cast<std::size_t>(headSize) * width * static_cast<std::size_t>(headKernelSize));
+    if (config.headBias)
+        headBias = weights.take(static_cast<std::size_t>(headSize));
+
+    layerBlocks.resize(layers.size());
+}
+
+void LayerArray::resetBuffers(int maxBufferSize)
+{
+    for (auto& history : layerInputs)
+        history.resize(maxBufferSize);
+    headHistory.resize(maxBufferSize);
+
+    outputRowStride = maxBufferSize + HistoryBuffer::overhang;
+    outputRows.assign(static_cast<std::size_t>(outputRowStride) * static_cast<std::size_t>(channels), 0.0f);
+
+    // Room for the unspecialised kernel's tile, aligned for vector loads and stores.
+    constexpr std::size_t alignment = 32;
+    const auto scratchFloats = kernelScratchFloats(channels);
+    scratchStorage.assign(scratchFloats + alignment / sizeof(float), 0.0f);
+    void* aligned = scratchStorage.data();
+    std::size_t space = scratchStorage.size() * sizeof(float);
+    block.scratch = static_cast<float*>(std::align(alignment, scratchFloats * sizeof(float), aligned, space));
+
+    describeBlocks();
+}
+
+void LayerArray::prepareBlock(int numFrames) noexcept
+{
+    for (auto& history : layerInputs)
+        history.prepareBlock(numFrames);
+    headHistory.prepareBlock(numFrames);
+}
+
+void LayerArray::clearHeadAccumulator(int numFrames) noexcept
+{
+    float* rows = headHistory.current();
+    for (int c = 0; c < channels; ++c)
+        std::fill_n(rows + c * headHistory.stride(), numFrames, 0.0f);
+}
+
+void LayerArray::process(const float* input, std::ptrdiff_t inputStride, const float* condition, float* headOutput,
+                         std::ptrdiff_t headOutputStride, int numFrames) noexcept
+{
+    const auto layerCount = layers.size();
+    for (std::size_t l = 0; l < layerCount; ++l)
+    {
+        LayerBlock& view = layerBlocks[l];
+        view.input = layerInputs[l].current();
+        if (l + 1 < layerCount)
+            view.output = layerInputs[l + 1].current();
+    }
+
+    block.numFrames = numFrames;
+    block.condition = condition;
+    block.input = input;
+    block.inputStride = inputStride;
+    block.rechannelOutput = layerInputs.front().current();
+    block.headInput = headHistory.current();
+    block.headOutput = headOutput;
+    block.headOutputStride = headOutputStride;
+
+    kernel(block);
+}
+
+void LayerArray::describeBlocks()
+{
+    const auto layerCount = layers.size();
+    for (std::size_t l = 0; l < layerCount; ++l)
+    {
+        const Layer& layer = layers[l];
+        LayerBlock& view = layerBlocks[l];
+        view.kernelSize = layer.kernelSize;
+        view.dilation = layer.dilation;
+        view.gated = layer.gated;
+        view.convWeights = layer.convWeights.data();
+        view.convBias = layer.convBias.data();
+        view.mixinWeights = layer.mixinWeights.data();
+        view.residualWeights = layer.residualWeights.data();
+        view.residualBias = layer.residualBias.data();
+        view.activation = &layer.activation;
+        view.secondaryActivation = &layer.secondaryActivation;
+        view.inputStride = layerInputs[l].stride();
+        if (l + 1 < layerCount)
+        {
+            view.outputStride = layerInputs[l + 1].stride();
+        }
+        else
+        {
+            view.output = outputUsed ? outputRows.data() : nullptr;
+            view.outputStride = outputRowStride;
+        }
+    }
+
+    block.channels = channels;
+    block.inputChannels = inputChannels;
+    block.rechannelWeights = rechannelWeights.data();
+    block.rechannelOutputStride = layerInputs.front().stride();
+    block.layers = layerBlocks.data();
+    block.numLayers = static_cast<int>(layerCount);
+    block.headInputStride = headHistory.stride();
+    block.headWeights = headWeights.data();
+    block.headBias = headBias.empty() ? nullptr : headBias.data();
+    block.headSize = headSize;
+    block.headKernelSize = headKernelSize;
+    block.headDilation = headDilation;
+}
+
+void LayerArray::finishBlock(int numFrames) noexcept
+{
+    for (auto& history : layerInputs)
+        history.advance(numFrames);
+    headHistory.advance(numFrames);
+}
+} // namespace nam::detail
