@@ -52,10 +52,10 @@ void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
     oversampler->reset();
 
     // 15 ms glides for mix and level at the oversampled rate, an 8 ms fade at the host rate.
-    const auto smoothing = (float) std::exp (-66.666664 / oversampledRate);
+    const auto smoothing = std::exp (-66.666664 / oversampledRate);
     mixSmoothing.setCoefficient (smoothing);
     levelSmoothing.setCoefficient (smoothing);
-    fade.setCoefficient ((float) std::exp (-124.99999 / sampleRate));
+    fade.setCoefficient (std::exp (-124.99999 / sampleRate));
 
     resizeIfNeeded (dryBuffer, blockSize);
     resizeIfNeeded (oversampledDryBuffer, blockSize * oversamplingFactor + 8);
@@ -122,7 +122,7 @@ void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
     auto oversampledBlock = oversampler->processSamplesUp (hostBlock).getSubsetChannelBlock (0, (size_t) numChannels);
     const auto numOversampled = numSamples * oversamplingFactor;
 
-    const auto fullyWet = mix == 1.0f && mixSmoothing.getCurrent() == 1.0f;
+    const auto fullyWet = mixTarget == 1.0f && mixSmoothing.getCurrent() == 1.0f;
 
     if (! fullyWet)
         for (int channel = 0; channel < numChannels; ++channel)
@@ -150,8 +150,8 @@ void PedalBase::processOversampledOutput (juce::dsp::AudioBlock<float>& block, i
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto gain = levelSmoothing.step (level);
-        const auto wet = mixSmoothing.step (mix);
+        const auto gain = levelSmoothing.step (levelTarget);
+        const auto wet = mixSmoothing.step (mixTarget);
 
         for (int channel = 0; channel < numChannels; ++channel)
         {

@@ -40,8 +40,8 @@ public:
     int getOversamplingFactor() const noexcept { return oversamplingFactor; }
 
     // The targets the circuit's update last set: output gain before the limiter, and wet share.
-    float getLevel() const noexcept { return level; }
-    float getMix() const noexcept { return mix; }
+    float getLevel() const noexcept { return levelTarget; }
+    float getMix() const noexcept { return mixTarget; }
 
     // The current on/off fade, 0 (off) to 1 (fully on).
     float getFade() const noexcept { return fade.getCurrent(); }
@@ -58,8 +58,8 @@ protected:
 
     double getOversampledRate() const noexcept { return sampleRate * oversamplingFactor; }
 
-    void setLevel (float newLevel) noexcept { level = newLevel; }
-    void setMix (float newMix) noexcept { mix = newMix; }
+    void setLevel (float newLevel) noexcept { levelTarget = newLevel; }
+    void setMix (float newMix) noexcept { mixTarget = newMix; }
 
 private:
     void processOversampledOutput (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels, bool fullyWet);
@@ -69,8 +69,8 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
     int oversamplingFactor = 4;
-    float mix = 1.0f;
-    float level = 1.0f;
+    float mixTarget = 1.0f;
+    float levelTarget = 1.0f;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     std::array<Biquad<float>, maxChannels> inputHighPass;
     std::array<DcBlocker, maxChannels> dcBlocker;

@@ -18,7 +18,7 @@ public:
     PedalChaos();
     ~PedalChaos() override;
 
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double hostSampleRate, int maxBlockSize);
     void reset() override;
 
     // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
@@ -43,10 +43,9 @@ private:
         Biquad<float> crushPresence;
         Biquad<float> crushHighShelf;
         Biquad<float> outputLowPass;
-        AdaaTanhClipper crushFirstClipper { 1.06, 0.967 };
-        AdaaTanhClipper crushSecondClipper { 1.12, 0.934 };
-        AdaaTanhClipper normalFirstClipper { 1.08, 0.956 };
-        AdaaTanhClipper normalSecondClipper { 1.04, 0.978 };
+        // Their curves follow the voicing.
+        AdaaTanhClipper firstClipper { 1.08, 0.956 };
+        AdaaTanhClipper secondClipper { 1.04, 0.978 };
         DcBlocker firstDcBlocker;
         DcBlocker secondDcBlocker;
         EnvelopeFollower envelope;
@@ -56,6 +55,8 @@ private:
 
     void processCrush (ChannelState& state, float* samples, int numSamples);
     void processNormal (ChannelState& state, float* samples, int numSamples);
+    // The shared front: filters and drive, scaled and biased for the first clipper.
+    void preClip (ChannelState& state, float* samples, int numSamples, float scale, float bias);
 
     std::array<ChannelState, maxChannels> channels;
     UpdateCache<6> updateCache;

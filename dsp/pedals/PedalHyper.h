@@ -18,7 +18,7 @@ public:
     PedalHyper();
     ~PedalHyper() override;
 
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double hostSampleRate, int maxBlockSize);
     void reset() override;
 
     // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.

@@ -19,11 +19,15 @@ public:
     PedalOdx();
     ~PedalOdx() override;
 
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double hostSampleRate, int maxBlockSize);
     void reset() override;
 
     // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
     void update (float drive, float tone, float level, float bass, bool push);
+
+    // The corner of the feedback capacitor for a drive value (0..1), before it is limited to
+    // 2..20 kHz: 51 pF across 10 kOhm plus the 1 MOhm drive pot on its 1.7 power taper.
+    static double feedbackCutoff (float drive) noexcept;
 
 protected:
     void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;

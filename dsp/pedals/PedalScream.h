@@ -18,7 +18,7 @@ public:
     PedalScream();
     ~PedalScream() override;
 
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double hostSampleRate, int maxBlockSize);
     void reset() override;
 
     // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
@@ -51,7 +51,7 @@ private:
     UpdateCache<5> updateCache;
     float outputBoost = 1.0f;
     float driveGain = 0.0f;
-    float tone = 0.5f;
+    float toneAmount = 0.5f;
     float focusAmount = 0.0f;
     bool focus = false;
 };

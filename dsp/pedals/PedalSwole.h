@@ -20,7 +20,7 @@ public:
     PedalSwole();
     ~PedalSwole() override;
 
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double hostSampleRate, int maxBlockSize);
     void reset() override;
 
     // Recomputes the tone stack when the filter value (clamped to 0..1) or the switch differs

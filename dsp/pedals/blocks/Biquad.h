@@ -25,8 +25,7 @@ public:
         const auto output = b0 * input + s1;
         s1 = b1 * input - a1 * output + s2;
         s2 = b2 * input - a2 * output;
-        flushTinyToZero (s1);
-        flushTinyToZero (s2);
+        flushTinyPairToZero (s1, s2);
         return output;
     }
 

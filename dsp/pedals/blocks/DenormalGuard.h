@@ -14,4 +14,17 @@ inline void flushTinyToZero (Sample& state) noexcept
     if (std::abs (state) < static_cast<Sample> (denormalGuardThreshold))
         state = Sample (0);
 }
+// The two states of a second-order section are cleared together: clearing one alone perturbs a
+// resonant section enough to keep it ringing at the threshold.
+template <typename Sample>
+inline void flushTinyPairToZero (Sample& first, Sample& second) noexcept
+{
+    constexpr auto threshold = static_cast<Sample> (denormalGuardThreshold);
+
+    if (std::abs (first) < threshold && std::abs (second) < threshold)
+    {
+        first = Sample (0);
+        second = Sample (0);
+    }
+}
 } // namespace morvak::dsp

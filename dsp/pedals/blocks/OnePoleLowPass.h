@@ -15,22 +15,25 @@ public:
     void setCutoff (double cutoffHz, double sampleRate) noexcept
     {
         const auto limited = std::min (0.49 * sampleRate, cutoffHz);
-        coefficient = static_cast<float> (1.0 - std::exp (-2.0 * 3.14159265358979323846 * limited / sampleRate));
+        const auto decay = std::exp (-2.0 * 3.14159265358979323846 * limited / sampleRate);
+        coefficient = static_cast<float> (1.0 - decay);
+        feedback = static_cast<float> (decay);
     }
 
+    // y += (x - y) g, written as y = (1 - g) y + g x so that only one multiply and one add sit
+    // on the sample-to-sample recurrence.
     float process (float input) noexcept
     {
-        state += (input - state) * coefficient;
+        state = feedback * state + coefficient * input;
         flushTinyToZero (state);
         return state;
     }
 
     void reset() noexcept { state = 0.0f; }
 
-    float getCoefficient() const noexcept { return coefficient; }
-
 private:
     float coefficient = 0.0f;
+    float feedback = 1.0f;
     float state = 0.0f;
 };
 } // namespace morvak::dsp
