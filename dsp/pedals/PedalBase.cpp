@@ -1,0 +1,183 @@
+#include "dsp/pedals/PedalBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+// Unity slope at zero, approaching +-1: s / (1 + s^4)^(1/4).
+inline float softLimit (float s) noexcept
+{
+    const auto squared = s * s;
+    return s / std::sqrt (std::sqrt (1.0f + squared * squared));
+}
+
+void resizeIfNeeded (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    if (buffer.getNumChannels() != PedalBase::maxChannels || buffer.getNumSamples() != numSamples)
+        buffer.setSize (PedalBase::maxChannels, numSamples);
+}
+} // namespace
+
+PedalBase::PedalBase() = default;
+
+PedalBase::~PedalBase() = default;
+
+void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
+{
+    jassert (newSampleRate > 0.0 && newBlockSize > 0 && (order == 2 || order == 3));
+
+    sampleRate = newSampleRate;
+    blockSize = std::max (1, newBlockSize);
+    oversamplingFactor = 1 << order;
+    const auto oversampledRate = getOversampledRate();
+
+    const auto highPass = BiquadCoefficients::highPass (std::min (0.49 * sampleRate, 15.0), 0.707, sampleRate);
+    const auto dcPole = DcBlocker::poleFor (oversampledRate);
+
+    for (int channel = 0; channel < maxChannels; ++channel)
+    {
+        inputHighPass[(size_t) channel].setCoefficients (highPass);
+        inputHighPass[(size_t) channel].reset();
+        dcBlocker[(size_t) channel].setPole (dcPole);
+        dcBlocker[(size_t) channel].reset();
+    }
+
+    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) maxChannels, (size_t) order,
+        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    oversampler->initProcessing ((size_t) blockSize);
+    oversampler->reset();
+
+    // 15 ms glides for mix and level at the oversampled rate, an 8 ms fade at the host rate.
+    const auto smoothing = std::exp (-66.666664 / oversampledRate);
+    mixSmoothing.setCoefficient (smoothing);
+    levelSmoothing.setCoefficient (smoothing);
+    fade.setCoefficient (std::exp (-124.99999 / sampleRate));
+
+    resizeIfNeeded (dryBuffer, blockSize);
+    resizeIfNeeded (oversampledDryBuffer, blockSize * oversamplingFactor + 8);
+}
+
+void PedalBase::reset()
+{
+    ++resetCount;
+
+    for (auto& filter : inputHighPass)
+        filter.reset();
+
+    for (auto& blocker : dcBlocker)
+        blocker.reset();
+
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    mixSmoothing.setCurrent (1.0f);
+    levelSmoothing.setCurrent (1.0f);
+    fade.setCurrent (0.0f);
+}
+
+void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
+{
+    auto numSamples = buffer.getNumSamples();
+    const auto numChannels = std::min (maxChannels, buffer.getNumChannels());
+
+    if (numSamples < 1 || numChannels < 1 || oversampler == nullptr)
+        return;
+
+    jassert (numSamples <= blockSize);
+    numSamples = std::min (numSamples, blockSize);
+
+    float fadeTarget = 1.0f;
+    bool fullyOn = false;
+
+    if (enabled)
+    {
+        fullyOn = fade.getCurrent() == 1.0f;
+    }
+    else
+    {
+        if (fade.getCurrent() <= 1.0e-5f)
+            return;
+
+        fadeTarget = 0.0f;
+    }
+
+    if (! fullyOn)
+        for (int channel = 0; channel < numChannels; ++channel)
+            dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& filter = inputHighPass[(size_t) channel];
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = filter.process (samples[i]);
+    }
+
+    juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
+    auto oversampledBlock = oversampler->processSamplesUp (hostBlock).getSubsetChannelBlock (0, (size_t) numChannels);
+    const auto numOversampled = numSamples * oversamplingFactor;
+
+    const auto fullyWet = mixTarget == 1.0f && mixSmoothing.getCurrent() == 1.0f;
+
+    if (! fullyWet)
+        for (int channel = 0; channel < numChannels; ++channel)
+            oversampledDryBuffer.copyFrom (channel, 0, oversampledBlock.getChannelPointer ((size_t) channel), numOversampled);
+
+    processOversampled (oversampledBlock, numOversampled, numChannels);
+    processOversampledOutput (oversampledBlock, numOversampled, numChannels, fullyWet);
+
+    oversampler->processSamplesDown (hostBlock);
+
+    if (! fullyOn)
+        applyFade (buffer, numSamples, numChannels, fadeTarget);
+}
+
+void PedalBase::processOversampledOutput (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels, bool fullyWet)
+{
+    float* channels[maxChannels] {};
+    const float* dry[maxChannels] {};
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        channels[channel] = block.getChannelPointer ((size_t) channel);
+        dry[channel] = oversampledDryBuffer.getReadPointer (channel);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto gain = levelSmoothing.step (levelTarget);
+        const auto wet = mixSmoothing.step (mixTarget);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto limited = softLimit (dcBlocker[(size_t) channel].process (channels[channel][i]) * gain);
+            channels[channel][i] = fullyWet ? limited : limited * wet + (1.0f - wet) * dry[channel][i];
+        }
+    }
+}
+
+void PedalBase::applyFade (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, float fadeTarget)
+{
+    float* channels[maxChannels] {};
+    const float* dry[maxChannels] {};
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        channels[channel] = buffer.getWritePointer (channel);
+        dry[channel] = dryBuffer.getReadPointer (channel);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto gain = fade.step (fadeTarget);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            channels[channel][i] = (1.0f - gain) * dry[channel][i] + gain * channels[channel][i];
+    }
+}
+} // namespace morvak::dsp

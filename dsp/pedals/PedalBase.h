@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/pedals/blocks/Biquad.h"
+#include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/ParameterSmoother.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace morvak::dsp
+{
+// The frame every drive pedal shares: oversampling by 4 or 8, a 15 Hz input high-pass, a DC
+// blocker and a soft limiter on the circuit's output, the smoothed output level and wet/dry mix,
+// and an on/off fade at the host rate. A pedal supplies only its circuit, run on the oversampled
+// signal. At most two channels are processed.
+class PedalBase
+{
+public:
+    static constexpr int maxChannels = 2;
+
+    virtual ~PedalBase();
+
+    // Clears every running state and counts the reset, so the pedal's next update recomputes.
+    virtual void reset();
+
+    // Runs the pedal in place on the first two channels. The buffer must not hold more samples
+    // than the prepared block size; longer buffers are cut to it (and assert in debug builds).
+    void processBlock (juce::AudioBuffer<float>& buffer);
+
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    bool isEnabled() const noexcept { return enabled; }
+
+    std::uint64_t getResetCount() const noexcept { return resetCount; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getBlockSize() const noexcept { return blockSize; }
+    int getOversamplingFactor() const noexcept { return oversamplingFactor; }
+
+    // The targets the circuit's update last set: output gain before the limiter, and wet share.
+    float getLevel() const noexcept { return levelTarget; }
+    float getMix() const noexcept { return mixTarget; }
+
+    // The current on/off fade, 0 (off) to 1 (fully on).
+    float getFade() const noexcept { return fade.getCurrent(); }
+
+protected:
+    PedalBase();
+
+    // Sets up the frame for the host rate and block size with 2^order oversampling. Pedals
+    // call it from their own prepare, then set their filters at the oversampled rate and reset.
+    void prepare (double newSampleRate, int newBlockSize, int order);
+
+    // Runs the circuit in place on the oversampled channels (numSamples = host samples x factor).
+    virtual void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) = 0;
+
+    double getOversampledRate() const noexcept { return sampleRate * oversamplingFactor; }
+
+    void setLevel (float newLevel) noexcept { levelTarget = newLevel; }
+    void setMix (float newMix) noexcept { mixTarget = newMix; }
+
+private:
+    void processOversampledOutput (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels, bool fullyWet);
+    void applyFade (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, float fadeTarget);
+
+    std::uint64_t resetCount = 0;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int oversamplingFactor = 4;
+    float mixTarget = 1.0f;
+    float levelTarget = 1.0f;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::array<Biquad<float>, maxChannels> inputHighPass;
+    std::array<DcBlocker, maxChannels> dcBlocker;
+    ParameterSmoother mixSmoothing;
+    ParameterSmoother levelSmoothing;
+    ParameterSmoother fade;
+    juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> oversampledDryBuffer;
+    bool enabled = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PedalBase)
+};
+} // namespace morvak::dsp

@@ -1,0 +1,216 @@
+#include "dsp/pedals/PedalChaos.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+
+// Each first clipper's bias and its output at the bias, so that silence stays at zero.
+constexpr float crushBias = 0.045f;
+constexpr float crushOffset = 0.044965904f;
+constexpr float normalBias = 0.015f;
+constexpr float normalOffset = 0.014998687f;
+} // namespace
+
+PedalChaos::PedalChaos() = default;
+
+PedalChaos::~PedalChaos() = default;
+
+void PedalChaos::ChannelState::reset()
+{
+    preHighPass.reset();
+    preMid.reset();
+    preLowPass.reset();
+    toneBand1.reset();
+    toneBand2.reset();
+    toneBand3.reset();
+    crushLowPeak.reset();
+    crushPresence.reset();
+    crushHighShelf.reset();
+    outputLowPass.reset();
+    firstClipper.reset();
+    secondClipper.reset();
+    firstDcBlocker.reset();
+    secondDcBlocker.reset();
+    envelope.reset();
+}
+
+void PedalChaos::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
+    const auto rate = getOversampledRate();
+    const auto dcPole = DcBlocker::poleFor (rate);
+
+    for (auto& state : channels)
+    {
+        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (11000.0, 0.707, rate));
+        state.firstDcBlocker.setPole (dcPole);
+        state.secondDcBlocker.setPole (dcPole);
+        // 2 ms attack, 45 ms release.
+        state.envelope.setCoefficients ((float) std::exp (-499.99997 / rate), (float) std::exp (-22.222221 / rate));
+    }
+
+    reset();
+}
+
+void PedalChaos::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+}
+
+void PedalChaos::update (float dist, float low, float high, float newLevel, float newMix, bool newCrush)
+{
+    if (updateCache.isUnchanged (getResetCount(), { dist, low, high, newLevel, newMix, newCrush ? 1.0f : 0.0f }))
+        return;
+
+    const auto rate = getOversampledRate();
+    const auto d = clamp01 (dist);
+    const double l = clamp01 (low);
+    const double h = clamp01 (high);
+    crush = newCrush;
+
+    BiquadCoefficients preHighPass, preMid, preLowPass, band1, band2, band3, lowPeak, presence, highShelf, outputLowPass;
+    float levelFactor;
+
+    if (crush)
+    {
+        driveGain = 240.0f * std::pow (d, 1.7f) + 10.0f;
+        preHighPass = BiquadCoefficients::highPass (106.0, 0.707, rate);
+        preMid = BiquadCoefficients::peaking (1000.0, 1.1, 20.0, rate);
+        preLowPass = BiquadCoefficients::lowPass (8500.0, 0.707, rate);
+        lowPeak = BiquadCoefficients::peaking (105.0, 1.8, 6.5, rate);
+
+        // +4.5 dB of presence up to High 0.45, easing to +1.5 dB at High 1.
+        const auto e = std::clamp ((h - 0.45) * 1.8181818, 0.0, 1.0);
+        presence = BiquadCoefficients::peaking (4898.0, 1.1, 40.0 * (0.1125 - (0.225 - 0.15 * e) * e * e), rate);
+
+        band1 = BiquadCoefficients::peaking (300.0, 3.1, 32.0 * l - 16.0, rate);
+        band2 = BiquadCoefficients::peaking (300.0, 0.7, 16.0 * l - 5.0, rate);
+        band3 = BiquadCoefficients::peaking (1600.0, 0.7, 12.0 * h - 3.0, rate);
+        highShelf = BiquadCoefficients::highShelf (5200.0, 0.55, 13.2 * h - 6.6, rate);
+        outputLowPass = BiquadCoefficients::lowPass (std::max (10.0, 7500.0 + 3000.0 * h), 0.707, rate);
+        levelFactor = 0.33648f;
+    }
+    else
+    {
+        driveGain = 180.0f * std::pow (d, 2.1f) + 6.0f;
+        preHighPass = BiquadCoefficients::highPass (40.0, 0.707, rate);
+        preMid = BiquadCoefficients::peaking (1000.0, 0.8, 6.0, rate);
+        preLowPass = BiquadCoefficients::lowPass (9000.0, 0.707, rate);
+        band1 = BiquadCoefficients::peaking (86.8, 1.1, 30.0 * l - 15.0, rate);
+        band2 = BiquadCoefficients::peaking (958.5, 2.2, 30.0 * h - 15.0, rate);
+        band3 = BiquadCoefficients::peaking (1278.6, 2.2, 30.0 * h - 15.0, rate);
+        outputLowPass = BiquadCoefficients::lowPass (11000.0, 0.707, rate);
+        levelFactor = 0.13572f;
+    }
+
+    for (auto& state : channels)
+    {
+        state.preHighPass.setCoefficients (preHighPass);
+        state.preMid.setCoefficients (preMid);
+        state.preLowPass.setCoefficients (preLowPass);
+        state.toneBand1.setCoefficients (band1);
+        state.toneBand2.setCoefficients (band2);
+        state.toneBand3.setCoefficients (band3);
+        state.crushLowPeak.setCoefficients (lowPeak);
+        state.crushPresence.setCoefficients (presence);
+        state.crushHighShelf.setCoefficients (highShelf);
+        state.outputLowPass.setCoefficients (outputLowPass);
+
+        if (crush)
+        {
+            state.firstClipper.setShape (1.06, 0.967);
+            state.secondClipper.setShape (1.12, 0.934);
+        }
+        else
+        {
+            state.firstClipper.setShape (1.08, 0.956);
+            state.secondClipper.setShape (1.04, 0.978);
+        }
+    }
+
+    setLevel (levelFactor * std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.685f));
+    setMix (clamp01 (newMix));
+}
+
+void PedalChaos::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* samples = block.getChannelPointer ((size_t) channel);
+
+        if (crush)
+            processCrush (state, samples, numSamples);
+        else
+            processNormal (state, samples, numSamples);
+    }
+}
+
+// Both voicings run as passes over the block, split at the clippers, so that each pass carries
+// only short recurrences and its samples overlap in the processor.
+void PedalChaos::processCrush (ChannelState& state, float* samples, int numSamples)
+{
+    preClip (state, samples, numSamples, 0.45f, crushBias);
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = 2.4f * state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - crushOffset);
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.secondClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Louder passages are pressed down after the second clipper.
+        const auto second = samples[i];
+        const auto envelope = state.envelope.process (std::abs (second));
+        auto q = state.secondDcBlocker.process (second / (1.0f + 0.55f * envelope));
+
+        q = state.crushPresence.process (state.crushLowPeak.process (q));
+        q = state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q)));
+        samples[i] = state.outputLowPass.process (state.crushHighShelf.process (q));
+    }
+}
+
+void PedalChaos::processNormal (ChannelState& state, float* samples, int numSamples)
+{
+    preClip (state, samples, numSamples, 0.5f, normalBias);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto first = state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - normalOffset);
+
+        // A smooth dead zone of 0.055 that keeps the sign and passes 0 at 0.
+        auto m = std::abs (first) - 0.055f;
+        m = (std::sqrt (m * m + 0.0009150625f) + m) * 0.5f;
+        m = first > 0.0f ? m - 0.00388496f : 0.00388496f - m;
+
+        samples[i] = 2.242f * m + 0.228f * first;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.secondClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto q = state.secondDcBlocker.process (samples[i]);
+        samples[i] = state.outputLowPass.process (state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q))));
+    }
+}
+
+void PedalChaos::preClip (ChannelState& state, float* samples, int numSamples, float scale, float bias)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto e = driveGain * state.preLowPass.process (state.preMid.process (state.preHighPass.process (samples[i])));
+        samples[i] = scale * e + bias;
+    }
+}
+} // namespace morvak::dsp

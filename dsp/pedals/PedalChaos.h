@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dsp/pedals/PedalBase.h"
+#include "dsp/pedals/blocks/AdaaTanhClipper.h"
+#include "dsp/pedals/blocks/Biquad.h"
+#include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/EnvelopeFollower.h"
+#include "dsp/pedals/blocks/UpdateCache.h"
+
+namespace morvak::dsp
+{
+// High-gain distortion: two cascaded clipping stages and a low/high equaliser. The normal voicing
+// puts a soft rectifier between the clippers; Crush adds a mid boost before them and a
+// level-dependent compression after them. 4x.
+class PedalChaos : public PedalBase
+{
+public:
+    PedalChaos();
+    ~PedalChaos() override;
+
+    void prepare (double hostSampleRate, int maxBlockSize);
+    void reset() override;
+
+    // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
+    void update (float dist, float low, float high, float level, float mix, bool crush);
+
+protected:
+    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+
+private:
+    struct ChannelState
+    {
+        // Before the clippers: high-pass, mid emphasis, low-pass.
+        Biquad<float> preHighPass;
+        Biquad<float> preMid;
+        Biquad<float> preLowPass;
+        // After the clippers: the three tone bands set by the Low and High knobs.
+        Biquad<float> toneBand1;
+        Biquad<float> toneBand2;
+        Biquad<float> toneBand3;
+        // Crush only: low thump, presence and high shelf.
+        Biquad<float> crushLowPeak;
+        Biquad<float> crushPresence;
+        Biquad<float> crushHighShelf;
+        Biquad<float> outputLowPass;
+        // Their curves follow the voicing.
+        AdaaTanhClipper firstClipper { 1.08, 0.956 };
+        AdaaTanhClipper secondClipper { 1.04, 0.978 };
+        DcBlocker firstDcBlocker;
+        DcBlocker secondDcBlocker;
+        EnvelopeFollower envelope;
+
+        void reset();
+    };
+
+    void processCrush (ChannelState& state, float* samples, int numSamples);
+    void processNormal (ChannelState& state, float* samples, int numSamples);
+    // The shared front: filters and drive, scaled and biased for the first clipper.
+    void preClip (ChannelState& state, float* samples, int numSamples, float scale, float bias);
+
+    std::array<ChannelState, maxChannels> channels;
+    UpdateCache<6> updateCache;
+    float driveGain = 0.0f;
+    bool crush = false;
+};
+} // namespace morvak::dsp

@@ -1,0 +1,135 @@
+#include "dsp/pedals/PedalHyper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+
+// Burn values below this leave the signal before the gain untouched.
+constexpr float minimumBurn = 1.0e-4f;
+} // namespace
+
+PedalHyper::PedalHyper() = default;
+
+PedalHyper::~PedalHyper() = default;
+
+void PedalHyper::ChannelState::reset()
+{
+    burnBandPass.reset();
+    lowCut.reset();
+    lowShelf.reset();
+    highShelf.reset();
+    burnDcBlocker.reset();
+    inputDcBlocker.reset();
+    outputDcBlocker.reset();
+    clipper.reset();
+    toneLowPass.reset();
+}
+
+void PedalHyper::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
+    const auto rate = getOversampledRate();
+    const auto dcPole = DcBlocker::poleFor (rate);
+
+    for (auto& state : channels)
+    {
+        state.burnBandPass.setCoefficients (BiquadCoefficients::bandPass (1700.0, 0.55, rate));
+        state.toneLowPass.setCutoff (7000.0, rate);
+        state.burnDcBlocker.setPole (dcPole);
+        state.inputDcBlocker.setPole (dcPole);
+        state.outputDcBlocker.setPole (dcPole);
+    }
+
+    reset();
+}
+
+void PedalHyper::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+}
+
+void PedalHyper::update (float fuzz, float tone, float newBurn, float newMix, bool newSquare)
+{
+    if (updateCache.isUnchanged (getResetCount(), { fuzz, tone, newBurn, newMix, newSquare ? 1.0f : 0.0f }))
+        return;
+
+    const auto rate = getOversampledRate();
+    const auto f = clamp01 (fuzz);
+    const auto t = clamp01 (tone);
+    square = newSquare;
+    burn = 0.75f * clamp01 (newBurn);
+    gainNormal = 396.0f * std::pow (f, 2.2f) + 4.0f;
+    gainSquare = 220.0f * std::pow (f, 1.9f) + 8.0f;
+
+    // The Square bias falls from 0.16 at no fuzz to 0.01 from fuzz 0.85 on.
+    const auto m = clamp01 (1.1764705f * f);
+    bias = 0.16f - (0.45f - 0.3f * m) * m * m;
+
+    const auto highShelf = BiquadCoefficients::highShelf (1600.0, 0.7, square ? 24.0 * t - 16.0 : 0.0, rate);
+    const auto lowShelf = BiquadCoefficients::lowShelf (300.0, 0.7, square ? 3.0 - 6.0 * t : 0.0, rate);
+    const auto lowCut = BiquadCoefficients::lowShelf (280.0, 0.6, square ? 0.0 : -10.0, rate);
+    const auto toneCutoff = square ? 8500.0 : std::max (5.0, 2366.0 * std::pow (2.0, 7.72 * (t - 0.5)));
+
+    for (auto& state : channels)
+    {
+        state.highShelf.setCoefficients (highShelf);
+        state.lowShelf.setCoefficients (lowShelf);
+        state.lowCut.setCoefficients (lowCut);
+        state.toneLowPass.setCutoff (toneCutoff, rate);
+    }
+
+    setLevel (square ? 0.16484371f : 0.15333712f);
+    setMix (clamp01 (newMix));
+}
+
+float PedalHyper::applyBurn (ChannelState& state, float v) noexcept
+{
+    // A smooth full-wave rectifier: 0 at v = 0, about 2|v| above.
+    const auto rectified = state.burnDcBlocker.process (2.0f * std::sqrt (v * v + 0.015f * 0.015f) - 0.03f);
+    return (1.0f - 0.4f * burn) * v + 1.7f * burn * state.burnBandPass.process (rectified);
+}
+
+// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// short recurrences and its samples overlap in the processor.
+void PedalHyper::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    const auto burning = burn > minimumBurn;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* samples = block.getChannelPointer ((size_t) channel);
+
+        if (square)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = gainSquare * (burning ? applyBurn (state, samples[i]) : samples[i]) + bias;
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto v = state.inputDcBlocker.process (state.lowCut.process (samples[i]));
+                samples[i] = gainNormal * (burning ? applyBurn (state, v) : v);
+            }
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.clipper.process (samples[i]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto clipped = state.outputDcBlocker.process (samples[i]);
+            samples[i] = state.toneLowPass.process (state.highShelf.process (state.lowShelf.process (clipped)));
+        }
+    }
+}
+} // namespace morvak::dsp

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dsp/pedals/PedalBase.h"
+#include "dsp/pedals/blocks/AdaaHardClipper.h"
+#include "dsp/pedals/blocks/Biquad.h"
+#include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/OnePoleLowPass.h"
+#include "dsp/pedals/blocks/UpdateCache.h"
+
+namespace morvak::dsp
+{
+// Fuzz: a very high gain into a hard clipper. Burn adds a band-passed, rectified copy of the
+// signal before the gain; the Square voicing biases the clipper and changes the equaliser. The
+// output level is fixed per voicing. 8x.
+class PedalHyper : public PedalBase
+{
+public:
+    PedalHyper();
+    ~PedalHyper() override;
+
+    void prepare (double hostSampleRate, int maxBlockSize);
+    void reset() override;
+
+    // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
+    void update (float fuzz, float tone, float burn, float mix, bool square);
+
+protected:
+    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+
+private:
+    struct ChannelState
+    {
+        Biquad<float> burnBandPass;
+        Biquad<float> lowCut;        // LS280, normal voicing
+        Biquad<float> lowShelf;      // LS300, Square voicing
+        Biquad<float> highShelf;     // HS1600, Square voicing
+        DcBlocker burnDcBlocker;
+        DcBlocker inputDcBlocker;
+        DcBlocker outputDcBlocker;
+        AdaaHardClipper clipper;
+        OnePoleLowPass toneLowPass;
+
+        void reset();
+    };
+
+    float applyBurn (ChannelState& state, float v) noexcept;
+
+    std::array<ChannelState, maxChannels> channels;
+    UpdateCache<5> updateCache;
+    float burn = 0.0f;
+    float gainNormal = 4.0f;
+    float gainSquare = 8.0f;
+    float bias = 0.16f;
+    bool square = false;
+};
+} // namespace morvak::dsp

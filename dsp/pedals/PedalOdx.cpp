@@ -1,0 +1,128 @@
+#include "dsp/pedals/PedalOdx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+} // namespace
+
+PedalOdx::PedalOdx() = default;
+
+PedalOdx::~PedalOdx() = default;
+
+void PedalOdx::ChannelState::reset()
+{
+    inputSplit.reset();
+    feedbackLowPass.reset();
+    clipperLowPass.reset();
+    clipper.reset();
+    dcBlocker.reset();
+    bassPeak.reset();
+    trebleShelf.reset();
+    pushShelf.reset();
+    pushPeak.reset();
+    outputLowPass.reset();
+    pushRamp.jumpTo (0.0f);
+}
+
+double PedalOdx::feedbackCutoff (float drive) noexcept
+{
+    const auto p = std::pow ((double) clamp01 (drive), 1.7);
+    return 1.9607843e10 / (6283185.5 * p + 62831.855);
+}
+
+void PedalOdx::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
+    const auto rate = getOversampledRate();
+
+    for (auto& state : channels)
+    {
+        state.inputSplit.setCutoff (720.0, rate);
+        state.clipperLowPass.setCutoff (5500.0, rate);
+        state.pushPeak.setCoefficients (BiquadCoefficients::peaking (850.0, 0.7, 3.0, rate));
+        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0, 0.707, rate));
+        state.dcBlocker.setPole (DcBlocker::poleFor (rate));
+        state.pushRamp.setLength ((int) std::floor (0.005 * rate));
+    }
+
+    reset();
+}
+
+void PedalOdx::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+
+    pushRampInitialised = false;
+}
+
+void PedalOdx::update (float drive, float tone, float newLevel, float bass, bool push)
+{
+    if (updateCache.isUnchanged (getResetCount(), { drive, tone, newLevel, bass, push ? 1.0f : 0.0f }))
+        return;
+
+    const auto rate = getOversampledRate();
+    const auto p = std::pow (clamp01 (drive), 1.7f);
+    driveGain = 212.76596f * p + 3.1276596f;
+
+    const auto feedback = std::clamp (feedbackCutoff (drive), 2000.0, 20000.0);
+    const auto treble = BiquadCoefficients::highShelf (2700.0, 0.7, 16.0 * clamp01 (tone) - 8.0, rate);
+    const auto bassPeak = BiquadCoefficients::peaking (100.0, 0.9, 48.0 * clamp01 (bass) - 24.0, rate);
+    const auto pushShelf = BiquadCoefficients::lowShelf (540.0, 0.8, push ? 6.0 : 0.0, rate);
+    const auto pushTarget = push ? 1.0f : 0.0f;
+
+    for (auto& state : channels)
+    {
+        state.feedbackLowPass.setCutoff (feedback, rate);
+        state.trebleShelf.setCoefficients (treble);
+        state.bassPeak.setCoefficients (bassPeak);
+        state.pushShelf.setCoefficients (pushShelf);
+
+        // The first update after a reset sets the presence peak without a ramp.
+        if (pushRampInitialised)
+            state.pushRamp.setTarget (pushTarget);
+        else
+            state.pushRamp.jumpTo (pushTarget);
+    }
+
+    pushRampInitialised = true;
+
+    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * (push ? 0.2039563f : 0.17358f) / (1.0f + 0.0093f * driveGain));
+    setMix (1.0f);
+}
+
+// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// short recurrences and its samples overlap in the processor.
+void PedalOdx::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* samples = block.getChannelPointer ((size_t) channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            samples[i] = state.feedbackLowPass.process (x + driveGain * (x - state.inputSplit.process (x)));
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.clipper.process (samples[i]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto v = state.clipperLowPass.process (state.dcBlocker.process (samples[i]));
+            const auto shaped = state.pushShelf.process (state.trebleShelf.process (state.bassPeak.process (v)));
+            const auto presence = state.pushPeak.process (shaped);
+            samples[i] = state.outputLowPass.process (shaped + (presence - shaped) * state.pushRamp.next());
+        }
+    }
+}
+} // namespace morvak::dsp

@@ -1,0 +1,129 @@
+#include "dsp/pedals/PedalScream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+constexpr double focusFrequency = 1150.0;
+
+// The clipper's bias, and its output at the bias, so that silence stays at zero.
+constexpr float clipperBias = 0.03f;
+constexpr float clipperOffset = 0.029989893f;
+
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+} // namespace
+
+PedalScream::PedalScream() : PedalScream (1.0f) {}
+
+PedalScream::PedalScream (float boost) : outputBoost (boost) {}
+
+PedalScream::~PedalScream() = default;
+
+void PedalScream::ChannelState::reset()
+{
+    inputSplit.reset();
+    feedbackLowPass.reset();
+    toneLowPass.reset();
+    toneBright.reset();
+    outputLowPass.reset();
+    focusBandPass.reset();
+    focusPeak.reset();
+    clipper.reset();
+    dcBlocker.reset();
+}
+
+void PedalScream::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
+    const auto rate = getOversampledRate();
+
+    for (auto& state : channels)
+    {
+        state.outputLowPass.setCutoff (6200.0, rate);
+        state.focusBandPass.setCoefficients (BiquadCoefficients::bandPass (focusFrequency, 1.8, rate));
+        state.focusPeak.setCoefficients (BiquadCoefficients::peaking (focusFrequency, 1.2, 0.0, rate));
+        state.feedbackLowPass.setCutoff (3200.0, rate);
+        state.dcBlocker.setPole (DcBlocker::poleFor (rate));
+    }
+
+    reset();
+}
+
+void PedalScream::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+}
+
+void PedalScream::update (float drive, float newTone, float newLevel, float newMix, bool newFocus)
+{
+    if (updateCache.isUnchanged (getResetCount(), { drive, newTone, newLevel, newMix, newFocus ? 1.0f : 0.0f }))
+        return;
+
+    const auto rate = getOversampledRate();
+    const auto d = clamp01 (drive);
+    focus = newFocus;
+    driveGain = 106.38298f * d + 11.851064f;
+    focusAmount = focus ? 2.2f : 0.0f;
+    toneAmount = clamp01 (newTone);
+
+    // The feedback capacitor of 51 pF across 51 kOhm plus the 500 kOhm drive pot.
+    const auto feedbackCutoff = std::clamp (1.9607843e10 / (3141592.8 * d + 320442.47), 2000.0, 20000.0);
+    const auto focusPeak = BiquadCoefficients::peaking (focusFrequency, 1.2, focus ? 3.5 : 0.0, rate);
+
+    for (auto& state : channels)
+    {
+        state.inputSplit.setCutoff (focus ? 900.0 : 720.0, rate);
+        state.focusPeak.setCoefficients (focusPeak);
+        state.feedbackLowPass.setCutoff (feedbackCutoff, rate);
+        state.toneLowPass.setCutoff (723.0, rate);
+        state.toneBright.setCutoff (std::max (5.0, 700.0 + 2500.0 * toneAmount), rate);
+    }
+
+    const auto voicingGain = focus ? 0.29188f : 0.31062f;
+    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * voicingGain / (1.0f + 0.006f * driveGain) * outputBoost);
+    setMix (clamp01 (newMix));
+}
+
+// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// short recurrences and its samples overlap in the processor.
+void PedalScream::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* samples = block.getChannelPointer ((size_t) channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            auto highPassed = x - state.inputSplit.process (x);
+
+            if (focusAmount > 0.0f)
+                highPassed += focusAmount * state.focusBandPass.process (x);
+
+            samples[i] = state.feedbackLowPass.process (x + driveGain * highPassed);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.clipper.process (samples[i] + clipperBias) - clipperOffset;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto v = state.dcBlocker.process (samples[i]);
+            const auto dark = state.toneLowPass.process (v);
+            auto shaped = ((v - state.toneBright.process (v)) * 0.9f + 0.35f * v - dark) * toneAmount + dark;
+
+            if (focus)
+                shaped = state.focusPeak.process (shaped);
+
+            samples[i] = state.outputLowPass.process (shaped);
+        }
+    }
+}
+} // namespace morvak::dsp

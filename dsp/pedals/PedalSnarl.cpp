@@ -1,0 +1,168 @@
+#include "dsp/pedals/PedalSnarl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+} // namespace
+
+PedalSnarl::PedalSnarl() = default;
+
+PedalSnarl::~PedalSnarl() = default;
+
+void PedalSnarl::ChannelState::reset()
+{
+    inputSplit.reset();
+    feedbackLowPass.reset();
+    toneLowPass.reset();
+    toneBright.reset();
+    hardClipper.reset();
+    softClipper.reset();
+    clipperDcBlocker.reset();
+    orangeDcBlocker.reset();
+    midScoop.reset();
+    tiltLow.reset();
+    tiltHigh.reset();
+    outputLowPass.reset();
+}
+
+void PedalSnarl::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
+    const auto rate = getOversampledRate();
+    const auto dcPole = DcBlocker::poleFor (rate);
+
+    for (auto& state : channels)
+    {
+        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (12000.0, 0.707, rate));
+        state.clipperDcBlocker.setPole (dcPole);
+        state.orangeDcBlocker.setPole (dcPole);
+    }
+
+    reset();
+}
+
+void PedalSnarl::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+}
+
+void PedalSnarl::update (float dist, float tone, float newLevel, float newMix, bool newOrange)
+{
+    if (updateCache.isUnchanged (getResetCount(), { dist, tone, newLevel, newMix, newOrange ? 1.0f : 0.0f }))
+        return;
+
+    const auto rate = getOversampledRate();
+    const auto d = clamp01 (dist);
+    const auto a = clamp01 (tone) - 0.5f;
+    orange = newOrange;
+    toneBlend = 0.85f * a + 0.5f;
+    float levelFactor;
+
+    if (orange)
+    {
+        driveGain = 200.0f * std::pow (d, 1.6f) + 25.0f;
+
+        // A fixed scoop at 700 Hz, then a tilt around 1.2 kHz: -11.9 a dB below, +22.1 a dB above.
+        const auto scoop = BiquadCoefficients::peaking (700.0, 0.9, -7.5, rate);
+        const auto tiltLow = BiquadCoefficients::lowShelf (1200.0, 0.7, -11.9 * a, rate);
+        const auto tiltHigh = BiquadCoefficients::highShelf (1200.0, 0.7, 22.1 * a, rate);
+        const auto outputLowPass = BiquadCoefficients::lowPass (6500.0, 0.707, rate);
+
+        for (auto& state : channels)
+        {
+            state.inputSplit.setCutoff (110.0, rate);
+            state.midScoop.setCoefficients (scoop);
+            state.tiltLow.setCoefficients (tiltLow);
+            state.tiltHigh.setCoefficients (tiltHigh);
+            state.outputLowPass.setCoefficients (outputLowPass);
+        }
+
+        levelFactor = 0.1466f;
+    }
+    else
+    {
+        const auto p = std::pow (d, 1.7f);
+        driveGain = 106.38298f * p + 3.1276596f;
+
+        // 51 pF across 10 kOhm plus the 500 kOhm drive pot.
+        const auto feedbackCutoff = std::clamp (1.0 / (p * 0.00016022123 + 3.2044245e-6), 2000.0, 20000.0);
+        const auto outputLowPass = BiquadCoefficients::lowPass (8000.0, 0.707, rate);
+
+        for (auto& state : channels)
+        {
+            state.inputSplit.setCutoff (720.0, rate);
+            state.feedbackLowPass.setCutoff (feedbackCutoff, rate);
+            state.toneLowPass.setCutoff (723.0, rate);
+            state.toneBright.setCutoff (std::max (5.0, 2295.0 * a + 2050.0), rate);
+            state.outputLowPass.setCoefficients (outputLowPass);
+        }
+
+        levelFactor = 0.37767f / (1.0f + 0.0187f * driveGain);
+    }
+
+    setLevel (levelFactor * std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.7f));
+    setMix (clamp01 (newMix));
+}
+
+void PedalSnarl::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* samples = block.getChannelPointer ((size_t) channel);
+
+        if (orange)
+            processOrange (state, samples, numSamples);
+        else
+            processNormal (state, samples, numSamples);
+    }
+}
+
+// Both voicings run as passes over the block, split at the clipper, so that each pass carries
+// only short recurrences and its samples overlap in the processor.
+void PedalSnarl::processOrange (ChannelState& state, float* samples, int numSamples)
+{
+    const auto gain = driveGain * 0.3f;
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = (samples[i] - state.inputSplit.process (samples[i])) * gain;
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.hardClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto scooped = state.midScoop.process (state.clipperDcBlocker.process (samples[i]));
+        const auto tilted = state.tiltHigh.process (state.tiltLow.process (scooped));
+        samples[i] = state.outputLowPass.process (state.orangeDcBlocker.process (tilted));
+    }
+}
+
+void PedalSnarl::processNormal (ChannelState& state, float* samples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        samples[i] = state.feedbackLowPass.process (x + driveGain * (x - state.inputSplit.process (x)));
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.softClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = state.clipperDcBlocker.process (samples[i]);
+        const auto dark = state.toneLowPass.process (v);
+        const auto shaped = ((v - state.toneBright.process (v)) * 0.9f + 0.35f * v - dark) * toneBlend + dark;
+        samples[i] = state.outputLowPass.process (shaped);
+    }
+}
+} // namespace morvak::dsp

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dsp/pedals/PedalBase.h"
+#include "dsp/pedals/blocks/AdaaHardClipper.h"
+#include "dsp/pedals/blocks/AdaaTanhClipper.h"
+#include "dsp/pedals/blocks/Biquad.h"
+#include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/OnePoleLowPass.h"
+#include "dsp/pedals/blocks/UpdateCache.h"
+
+namespace morvak::dsp
+{
+// Distortion with two voicings: an op-amp gain stage into an asymmetric soft clipper with a tone
+// blend, or (Orange) a hard clipper followed by a fixed mid scoop and a tilt equaliser. 8x.
+class PedalSnarl : public PedalBase
+{
+public:
+    PedalSnarl();
+    ~PedalSnarl() override;
+
+    void prepare (double hostSampleRate, int maxBlockSize);
+    void reset() override;
+
+    // Knob values 0..1 (clamped here); recomputes only when a value or the reset count changed.
+    void update (float dist, float tone, float level, float mix, bool orange);
+
+protected:
+    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+
+private:
+    struct ChannelState
+    {
+        OnePoleLowPass inputSplit;      // LPa
+        OnePoleLowPass feedbackLowPass; // LPb
+        OnePoleLowPass toneLowPass;     // LPc
+        OnePoleLowPass toneBright;      // LPd
+        AdaaHardClipper hardClipper;
+        AdaaTanhClipper softClipper { 0.608, 1.2156 };
+        DcBlocker clipperDcBlocker;     // DC1
+        DcBlocker orangeDcBlocker;      // DC2
+        Biquad<float> midScoop;
+        Biquad<float> tiltLow;
+        Biquad<float> tiltHigh;
+        Biquad<float> outputLowPass;
+
+        void reset();
+    };
+
+    void processOrange (ChannelState& state, float* samples, int numSamples);
+    void processNormal (ChannelState& state, float* samples, int numSamples);
+
+    std::array<ChannelState, maxChannels> channels;
+    UpdateCache<5> updateCache;
+    float driveGain = 0.0f;
+    float toneBlend = 0.5f;
+    bool orange = false;
+};
+} // namespace morvak::dsp

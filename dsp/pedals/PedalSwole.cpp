@@ -1,0 +1,167 @@
+#include "dsp/pedals/PedalSwole.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvak::dsp
+{
+namespace
+{
+float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
+
+// Output gain per voicing, indexed by 2 x crunch + scoop.
+constexpr float loudnessTable[] = { 0.13735f, 0.31953f, 0.11224f, 0.2278f };
+} // namespace
+
+PedalSwole::PedalSwole() = default;
+
+PedalSwole::~PedalSwole() = default;
+
+void PedalSwole::ChannelState::reset()
+{
+    inputCoupling.reset();
+    firstCoupling.reset();
+    secondCoupling.reset();
+    firstLowPass.reset();
+    secondLowPass.reset();
+    outputLowPass.reset();
+    preClipper.reset();
+    firstClipper.reset();
+    secondClipper.reset();
+    firstDcBlocker.reset();
+    secondDcBlocker.reset();
+    outputDcBlocker.reset();
+    toneStack.reset();
+}
+
+float PedalSwole::sustainGainFor (float sustain) noexcept
+{
+    return std::pow (10.0f, 2.2f * clamp01 (sustain) - 2.2f);
+}
+
+float PedalSwole::levelFor (float loudness, bool withCrunch, bool withScoop) noexcept
+{
+    return std::pow (10.0f, 0.8f * clamp01 (loudness) - 0.6f) * loudnessTable[(withCrunch ? 2 : 0) + (withScoop ? 1 : 0)];
+}
+
+void PedalSwole::prepare (double hostSampleRate, int maxBlockSize)
+{
+    PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
+    const auto rate = getOversampledRate();
+    const auto dcPole = DcBlocker::poleFor (rate);
+
+    for (auto& state : channels)
+    {
+        state.inputCoupling.setCutoff (30.0, rate);
+        state.firstCoupling.setCutoff (35.0, rate);
+        state.secondCoupling.setCutoff (35.0, rate);
+        state.firstLowPass.setCutoff (5200.0, rate);
+        state.secondLowPass.setCutoff (5200.0, rate);
+        state.outputLowPass.setCutoff (9000.0, rate);
+        state.firstDcBlocker.setPole (dcPole);
+        state.secondDcBlocker.setPole (dcPole);
+        state.outputDcBlocker.setPole (dcPole);
+    }
+
+    lastFilter = -1.0f;
+    lastScoop = -1.0f;
+    reset();
+}
+
+void PedalSwole::reset()
+{
+    PedalBase::reset();
+
+    for (auto& state : channels)
+        state.reset();
+}
+
+void PedalSwole::updateFilter (float filter, bool scoop)
+{
+    const auto x = clamp01 (filter);
+    const auto scoopValue = scoop ? 1.0f : 0.0f;
+
+    if (x == lastFilter && scoopValue == lastScoop)
+        return;
+
+    lastFilter = x;
+    lastScoop = scoopValue;
+
+    // The passive tone stack as an analogue second-order transfer function of its parts; the
+    // Scoop switch removes the 56 kOhm path (b = 0). The 100 kOhm filter pot is split in two
+    // legs that never fall below 100 Ohm.
+    const double b = scoop ? 0.0 : 1.0 / 56000.0;
+    const double c = std::max (100000.0 * x, 100.0);
+    const double d = std::max (100000.0 * (1.0 - x), 100.0);
+    const double g = b * 0.001833 + b * 7.26e-5;
+    const double h = b * 2.8314;
+    const double f = b * 0.001833 * 22000.0;
+
+    const double n0 = (((c + 39000.0) * b + 1.0) * d + c * b * 22000.0) * 100000.0 + b * 8.58e13 + 2.2e9;
+    const double n1 = ((g * c + h) * d + f * c) * 100000.0 + 7.26 * (c + d) + 283140.0;
+    const double n2 = (d * b + 1.0) * c * 0.01330758;
+    const double d0 = (100000.0 * b * c + 3.9e9 * b + 139000.0) * d + 8.58e13 * b + (2.2e9 * b + 122000.0) * c + d * c + 6.958e9;
+    const double d1 = ((100000.0 * g + 0.001833 + 7.26e-5) * c + 193.3914 + 100000.0 * h) * d + (100000.0 * f + 230.886) * c + 4315740.0;
+    const double d2 = (0.01330758 * b * c + 0.01330758) * d + 0.01330758 * c + 1.330758e-7 * d * c;
+
+    // Bilinear transform without prewarping.
+    const double k = 2.0 * getOversampledRate();
+    const double kk = k * k;
+    const double u = d2 * kk + d1 * k + d0;
+
+    BiquadCoefficients coefficients;
+    coefficients.b0 = (n2 * kk + n1 * k + n0) / u;
+    coefficients.b1 = (2.0 * n0 - 2.0 * n2 * kk) / u;
+    coefficients.b2 = (n2 * kk - n1 * k + n0) / u;
+    coefficients.a1 = (2.0 * d0 - 2.0 * d2 * kk) / u;
+    coefficients.a2 = (d2 * kk - d1 * k + d0) / u;
+
+    for (auto& state : channels)
+        state.toneStack.setCoefficients (coefficients);
+}
+
+// The circuit runs as passes over the block, split at the clippers: each pass then carries only
+// short recurrences, and the processor overlaps its samples instead of waiting on one long chain.
+void PedalSwole::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+{
+    const auto stageGain = crunch ? 25.0f : 8.0f;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& state = channels[(size_t) channel];
+        auto* __restrict samples = block.getChannelPointer ((size_t) channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = 6.0f * (samples[i] - state.inputCoupling.process (samples[i]));
+
+        if (crunch)
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = state.preClipper.process (3.0f * samples[i]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = samples[i] * sustainGain;
+            samples[i] = stageGain * (w - state.firstCoupling.process (w));
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.firstClipper.process (samples[i]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto e = state.firstDcBlocker.process (state.firstLowPass.process (samples[i]));
+            samples[i] = stageGain * (e - state.secondCoupling.process (e));
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.secondClipper.process (samples[i]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = state.secondDcBlocker.process (state.secondLowPass.process (samples[i]));
+            const auto z = static_cast<float> (state.toneStack.process (static_cast<double> (t)));
+            samples[i] = state.outputLowPass.process (state.outputDcBlocker.process (3.0f * z));
+        }
+    }
+}
+} // namespace morvak::dsp

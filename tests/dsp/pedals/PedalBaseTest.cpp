@@ -1,0 +1,177 @@
+#include "dsp/pedals/PedalTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace pedaltest;
+using morvak::dsp::PedalBase;
+
+namespace
+{
+// A circuit that outputs silence: whatever the frame then produces is its own dry path and fade.
+class SilentCircuitPedal : public PedalBase
+{
+public:
+    void prepare (double hostSampleRate, int maxBlockSize) { PedalBase::prepare (hostSampleRate, maxBlockSize, 2); reset(); }
+
+protected:
+    void processOversampled (juce::dsp::AudioBlock<float>& block, int, int) override { block.clear(); }
+};
+
+constexpr double rate = 48000.0;
+constexpr int blockSize = 64;
+
+void processInBlocks (PedalBase& pedal, juce::AudioBuffer<float>& audio)
+{
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        auto block = slice (audio, start, std::min (blockSize, audio.getNumSamples() - start));
+        pedal.processBlock (block);
+    }
+}
+
+juce::AudioBuffer<float> ones (int numSamples)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, numSamples);
+
+    return buffer;
+}
+
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+} // namespace
+
+TEST (PedalBase, FadeInAndOutFollowTheEightMillisecondCurve)
+{
+    SilentCircuitPedal pedal;
+    pedal.prepare (rate, blockSize);
+    const auto coefficient = std::exp (-1.0 / (0.008 * rate));
+
+    // Switching on: the output moves from the dry input (1) to the silent circuit (0).
+    pedal.setEnabled (true);
+    auto fadeIn = ones ((int) (0.1 * rate));
+    processInBlocks (pedal, fadeIn);
+
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_NEAR (fadeIn.getSample (1, i), std::pow (coefficient, i + 1), 2.0e-5) << "sample " << i;
+
+    EXPECT_EQ (pedal.getFade(), 1.0f);
+    EXPECT_EQ (fadeIn.getSample (0, fadeIn.getNumSamples() - 1), 0.0f);
+
+    // Switching off: back to the dry input, and bit-identical once the fade has ended.
+    pedal.setEnabled (false);
+    auto fadeOut = ones ((int) (0.1 * rate));
+    processInBlocks (pedal, fadeOut);
+
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_NEAR (fadeOut.getSample (0, i), 1.0 - std::pow (coefficient, i + 1), 2.0e-5) << "sample " << i;
+
+    auto after = whiteNoise (2, 4096, 0.5f, 3);
+    const auto expected = after;
+    processInBlocks (pedal, after);
+    EXPECT_TRUE (bitIdentical (after, expected));
+}
+
+TEST (PedalBase, EveryPedalLeavesTheInputUntouchedWhenDisabledAndFadedOut)
+{
+    for (const auto& voicing : allVoicings())
+    {
+        SCOPED_TRACE (voicing.name);
+        TestPedal pedal (voicing.pedalIndex);
+        pedal.prepare (rate, blockSize);
+        pedal.configure ({ 0.8f, 0.3f, 0.7f, 0.9f, 0.6f }, voicing.voicing);
+
+        // Never enabled.
+        auto untouched = whiteNoise (2, 2048, 0.8f, 11);
+        auto expected = untouched;
+        processInBlocks (pedal.get(), untouched);
+        EXPECT_TRUE (bitIdentical (untouched, expected));
+
+        // Played, then switched off: after the fade the buffer passes bit for bit.
+        pedal.get().setEnabled (true);
+        auto played = whiteNoise (2, (int) (0.05 * rate), 0.8f, 12);
+        processInBlocks (pedal.get(), played);
+        pedal.get().setEnabled (false);
+        auto fading = whiteNoise (2, (int) (0.15 * rate), 0.8f, 13);
+        processInBlocks (pedal.get(), fading);
+
+        auto afterFade = whiteNoise (2, 2048, 0.8f, 14);
+        expected = afterFade;
+        processInBlocks (pedal.get(), afterFade);
+        EXPECT_TRUE (bitIdentical (afterFade, expected));
+    }
+}
+
+TEST (PedalBase, OnlyTheFirstTwoChannelsAreProcessed)
+{
+    TestPedal pedal (0);
+    pedal.prepare (rate, blockSize);
+    pedal.configure ({ 0.9f, 0.5f, 0.5f, 1.0f, 0.0f }, 0);
+    pedal.get().setEnabled (true);
+
+    auto three = whiteNoise (3, 4096, 0.5f, 5);
+    const auto input = three;
+    processInBlocks (pedal.get(), three);
+
+    EXPECT_NE (std::memcmp (three.getReadPointer (1), input.getReadPointer (1), 4096 * sizeof (float)), 0);
+    EXPECT_EQ (std::memcmp (three.getReadPointer (2), input.getReadPointer (2), 4096 * sizeof (float)), 0);
+
+    // A mono buffer is processed on its one channel, exactly as channel 0 of a stereo one.
+    TestPedal monoPedal (0);
+    monoPedal.prepare (rate, blockSize);
+    monoPedal.configure ({ 0.9f, 0.5f, 0.5f, 1.0f, 0.0f }, 0);
+    monoPedal.get().setEnabled (true);
+    juce::AudioBuffer<float> mono (1, 4096);
+    mono.copyFrom (0, 0, input, 0, 0, 4096);
+    processInBlocks (monoPedal.get(), mono);
+
+    EXPECT_EQ (std::memcmp (mono.getReadPointer (0), three.getReadPointer (0), 4096 * sizeof (float)), 0);
+}
+
+TEST (PedalBase, MixZeroPassesTheDryPathWithoutTheLimiter)
+{
+    // Swole takes its mix and level directly. A loud sine at mix 0 comes out at its own level,
+    // which the limiter (at most 1) could never give.
+    TestPedal pedal (6);
+    pedal.prepare (rate, blockSize);
+    auto& swole = static_cast<morvak::dsp::PedalSwole&> (pedal.get());
+    swole.updateFilter (0.5f, true);
+    swole.setLevel (1.0f);
+    swole.setMix (0.0f);
+    swole.setEnabled (true);
+
+    auto audio = sine (2, (int) rate, 1000.0, rate, 3.0f);
+    processInBlocks (swole, audio);
+
+    EXPECT_NEAR (componentAmplitude (audio, (int) (0.5 * rate), (int) (0.5 * rate), 1000.0, rate), 3.0, 0.01);
+}
+
+TEST (PedalBase, LongerBlocksThanPreparedAreCutToThePreparedSize)
+{
+#if JUCE_DEBUG
+    GTEST_SKIP() << "the frame asserts on oversized blocks in debug builds";
+#endif
+    TestPedal pedal (0);
+    pedal.prepare (rate, blockSize);
+    pedal.configure ({ 0.5f, 0.5f, 0.5f, 1.0f, 0.0f }, 0);
+    pedal.get().setEnabled (true);
+
+    auto audio = whiteNoise (2, blockSize * 3, 0.5f, 9);
+    const auto input = audio;
+    pedal.get().processBlock (audio);
+
+    // The samples past the prepared size are left as they were.
+    EXPECT_EQ (std::memcmp (audio.getReadPointer (0) + blockSize, input.getReadPointer (0) + blockSize,
+                            sizeof (float) * blockSize * 2), 0);
+}

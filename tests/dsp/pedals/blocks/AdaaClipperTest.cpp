@@ -1,0 +1,158 @@
+#include "dsp/pedals/blocks/AdaaHardClipper.h"
+#include "dsp/pedals/blocks/AdaaTanhClipper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using morvak::dsp::AdaaHardClipper;
+using morvak::dsp::AdaaTanhClipper;
+
+namespace
+{
+using Real = long double;
+
+// The exact output of an antiderivative clipper: the mean of the curve between two inputs.
+struct ReferenceTanh
+{
+    Real positiveK, negativeK;
+
+    Real curve (Real u) const
+    {
+        const auto k = u >= 0 ? positiveK : negativeK;
+        return std::tanh (k * u) / k;
+    }
+
+    Real antiderivative (Real u) const
+    {
+        const auto k = u >= 0 ? positiveK : negativeK;
+        return std::log (std::cosh (k * u)) / (k * k);
+    }
+};
+
+struct ReferenceHard
+{
+    Real curve (Real u) const { return std::clamp (u, Real (-1), Real (1)); }
+    Real antiderivative (Real u) const { return std::abs (u) <= 1 ? u * u / 2 : std::abs (u) - Real (0.5); }
+};
+
+template <typename Reference>
+Real meanOfCurve (const Reference& reference, Real from, Real to)
+{
+    if (std::abs (to - from) < Real (1.0e-12))
+        return reference.curve ((from + to) / 2);
+
+    return (reference.antiderivative (to) - reference.antiderivative (from)) / (to - from);
+}
+
+// Inputs that exercise the clipper at one drive: a fast sine with noise (large steps), and slow
+// drifts whose steps straddle the clipper's small-step threshold, around the knee and deep in
+// saturation, where the antiderivative values are large and nearly equal.
+std::vector<float> inputsAtDrive (float drive)
+{
+    std::vector<float> inputs;
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int i = 0; i < 4000; ++i)
+        inputs.push_back (drive * (0.7f * std::sin (0.04f * (float) i) + 0.3f * noise (random)));
+
+    for (const auto centre : { 0.0f, 0.47f, 0.5f, 0.95f, 1.0f, 4.0f, 0.5f * drive, drive })
+    {
+        for (const auto step : { 3.0e-6f, 9.0e-6f, 1.1e-5f, 4.0e-5f, 3.0e-4f })
+        {
+            // Float inputs cannot step by less than their own spacing; the drift uses what it gets.
+            for (int i = -60; i <= 60; ++i)
+                inputs.push_back (centre + step * (float) i);
+
+            for (int i = 60; i >= -60; --i)
+                inputs.push_back (-centre + step * (float) i);
+        }
+    }
+
+    return inputs;
+}
+
+struct TanhShape
+{
+    double positiveK;
+    double negativeK;
+};
+
+const TanhShape tanhShapes[] = { { 1.0, 1.0 }, { 1.06, 0.967 }, { 0.608, 1.2156 }, { 1.12, 0.934 }, { 1.04, 0.978 } };
+const float drives[] = { 0.3f, 3.0f, 10.0f, 30.0f, 100.0f };
+
+constexpr double tolerance = 2.0e-6;
+} // namespace
+
+TEST (AdaaClipper, TanhMatchesTheExactMeanAtEveryDrive)
+{
+    for (const auto& shape : tanhShapes)
+    {
+        const ReferenceTanh reference { shape.positiveK, shape.negativeK };
+        const auto limit = 1.0 / std::min (shape.positiveK, shape.negativeK);
+
+        for (const auto drive : drives)
+        {
+            AdaaTanhClipper clipper (shape.positiveK, shape.negativeK);
+            Real previous = 0;
+            double worst = 0.0;
+
+            for (const auto u : inputsAtDrive (drive))
+            {
+                const auto output = clipper.process (u);
+                worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
+                EXPECT_LE (std::abs (output), limit * (1.0 + 1.0e-7));
+                previous = u;
+            }
+
+            EXPECT_LT (worst, tolerance) << "k+ " << shape.positiveK << " k- " << shape.negativeK << " drive " << drive;
+        }
+    }
+}
+
+TEST (AdaaClipper, HardClipperMatchesTheExactMeanAndNeverExceedsOne)
+{
+    const ReferenceHard reference;
+
+    for (const auto drive : drives)
+    {
+        AdaaHardClipper clipper;
+        Real previous = 0;
+        double worst = 0.0;
+
+        for (const auto u : inputsAtDrive (drive))
+        {
+            const auto output = clipper.process (u);
+            worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
+            EXPECT_LE (std::abs (output), 1.0f);
+            previous = u;
+        }
+
+        EXPECT_LT (worst, tolerance) << "drive " << drive;
+    }
+}
+
+TEST (AdaaClipper, LogCoshTableFollowsLogCoshAndTanh)
+{
+    for (double x = 0.0; x < 60.0; x += 0.001234)
+    {
+        ASSERT_NEAR (morvak::dsp::logCoshTable.logCosh (x), (double) std::log (std::cosh ((Real) x)), 5.0e-9 + 4.0e-16 * x) << "x " << x;
+        ASSERT_NEAR (morvak::dsp::logCoshTable.tanh (x), std::tanh (x), 6.0e-7) << "x " << x;
+    }
+}
+
+TEST (AdaaClipper, ChangingTheShapeKeepsTheNextOutputAMean)
+{
+    // A clipper whose curve changes mid-stream must not mix antiderivatives of two curves.
+    AdaaTanhClipper clipper (1.08, 0.956);
+    clipper.process (0.8f);
+    clipper.setShape (1.06, 0.967);
+    const ReferenceTanh reference { 1.06, 0.967 };
+
+    EXPECT_NEAR (clipper.process (0.9f), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
+}

@@ -1,0 +1,127 @@
+#include "dsp/pedals/blocks/Biquad.h"
+#include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/EnvelopeFollower.h"
+#include "dsp/pedals/blocks/LinearRamp.h"
+#include "dsp/pedals/blocks/OnePoleLowPass.h"
+#include "dsp/pedals/blocks/ParameterSmoother.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace morvak::dsp;
+
+namespace
+{
+// One channel of a recursive block: a sample in, a sample out.
+struct RecursiveBlock
+{
+    std::string name;
+    std::function<double (double)> process;
+};
+
+std::vector<RecursiveBlock> recursiveBlocks()
+{
+    constexpr double slowRate = 8 * 192000.0;
+    std::vector<RecursiveBlock> blocks;
+
+    auto onePole = std::make_shared<OnePoleLowPass>();
+    onePole->setCutoff (30.0, slowRate);
+    blocks.push_back ({ "OnePoleLowPass", [onePole] (double x) { return onePole->process ((float) x); } });
+
+    auto dc = std::make_shared<DcBlocker>();
+    dc->setPole (DcBlocker::poleFor (slowRate));
+    blocks.push_back ({ "DcBlocker", [dc] (double x) { return dc->process ((float) x); } });
+
+    const std::pair<std::string, BiquadCoefficients> designs[] = {
+        { "LowPass", BiquadCoefficients::lowPass (9000.0, 0.707, 192000.0) },
+        { "PeakingBoost", BiquadCoefficients::peaking (100.0, 0.9, 24.0, 192000.0) },
+        { "LowShelfCut", BiquadCoefficients::lowShelf (280.0, 0.6, -10.0, 384000.0) },
+        { "HighPass", BiquadCoefficients::highPass (15.0, 0.707, 44100.0) },
+    };
+
+    for (const auto& [name, design] : designs)
+    {
+        auto single = std::make_shared<Biquad<float>>();
+        single->setCoefficients (design);
+        blocks.push_back ({ "Biquad" + name, [single] (double x) { return single->process ((float) x); } });
+
+        auto wide = std::make_shared<Biquad<double>>();
+        wide->setCoefficients (design);
+        blocks.push_back ({ "DoubleBiquad" + name, [wide] (double x) { return wide->process (x); } });
+    }
+
+    auto envelope = std::make_shared<EnvelopeFollower>();
+    envelope->setCoefficients ((float) std::exp (-500.0 / 192000.0), (float) std::exp (-22.2 / 192000.0));
+    blocks.push_back ({ "EnvelopeFollower", [envelope] (double x) { return envelope->process ((float) std::abs (x)); } });
+
+    return blocks;
+}
+} // namespace
+
+TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
+{
+    const auto wereDisabled = juce::FloatVectorOperations::areDenormalsDisabled();
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+
+    for (auto& block : recursiveBlocks())
+    {
+        SCOPED_TRACE (block.name);
+
+        for (int i = 0; i < 1000; ++i)
+            block.process (std::sin (0.01 * i));
+
+        bool sawSubnormal = false;
+        double last = 1.0;
+
+        // Four seconds of silence at the slowest oversampled rate.
+        for (int i = 0; i < 6000000 && last != 0.0; ++i)
+        {
+            last = block.process (0.0);
+            sawSubnormal = sawSubnormal || std::fpclassify ((float) last) == FP_SUBNORMAL
+                           || std::fpclassify (last) == FP_SUBNORMAL;
+        }
+
+        EXPECT_FALSE (sawSubnormal);
+        EXPECT_EQ (last, 0.0);
+    }
+
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled);
+}
+
+TEST (RecursiveBlocks, SmootherReachesItsTargetExactly)
+{
+    // An 8 ms glide at 48 kHz toward 1: in float its steps round to nothing just short of 1.
+    for (const auto rate : { 44100.0, 48000.0, 96000.0, 192000.0, 8 * 192000.0 })
+    {
+        ParameterSmoother smoother;
+        smoother.setCoefficient (std::exp (-124.99999 / rate));
+        smoother.setCurrent (0.0f);
+        int steps = 0;
+
+        while (smoother.step (1.0f) != 1.0f && steps < 10000000)
+            ++steps;
+
+        EXPECT_LT (steps, (int) (0.2 * rate)) << rate;
+    }
+}
+
+TEST (RecursiveBlocks, LinearRampTakesItsLengthInEqualSteps)
+{
+    LinearRamp ramp;
+    ramp.setLength (4);
+    ramp.jumpTo (0.0f);
+    ramp.setTarget (1.0f);
+
+    const float expected[] = { 0.25f, 0.5f, 0.75f, 1.0f, 1.0f };
+
+    for (const auto value : expected)
+        EXPECT_FLOAT_EQ (ramp.next(), value);
+
+    ramp.setTarget (1.0f);  // the same target starts no ramp
+    EXPECT_EQ (ramp.next(), 1.0f);
+}
