@@ -1,5 +1,7 @@
 #include "dsp/PedalGate.h"
 
+#include "dsp/pedals/PedalBoardDsp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,6 +117,14 @@ void PedalGate::applyGains(juce::AudioBuffer<float>& output, int numSamples) con
         for (int i = 0; i < n; ++i)
             samples[i] *= gains[static_cast<std::size_t>(i)];
     }
+}
+
+void PedalGate::process(juce::AudioBuffer<float>& piece, PedalBoardDsp& board)
+{
+    const int numSamples = piece.getNumSamples();
+    computeGains(piece, numSamples);
+    board.process(piece);
+    applyGains(piece, numSamples);
 }
 
 } // namespace morvak::dsp

@@ -7,6 +7,8 @@
 namespace morvak::dsp
 {
 
+class PedalBoardDsp;
+
 // The gate stage around the pedal board. High-gain pedals lift the guitar's noise floor, so the
 // stage measures the level of the signal entering the board, derives a smooth gain per sample,
 // and multiplies the board's output by it: the board falls silent whenever its input is quiet.
@@ -43,6 +45,10 @@ public:
     // Multiplies every channel of the piece after the board by the gains; does nothing when the
     // gains hold fewer than numSamples values.
     void applyGains(juce::AudioBuffer<float>& output, int numSamples) const;
+
+    // Runs the board in place on one piece inside the gate: the gains come from the piece as it
+    // enters the board and are applied to what the board makes of it.
+    void process(juce::AudioBuffer<float>& piece, PedalBoardDsp& board);
 
 private:
     float sampleRate = 48000.0f;
