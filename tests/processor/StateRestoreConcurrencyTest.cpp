@@ -72,6 +72,10 @@ TEST(StateRestoreConcurrency, RestoreAndSaveWhileAudioAndMidiRun)
         }
     });
 
+    while (blocks.load() < 5)
+        std::this_thread::yield();
+
+    const int blocksBefore = blocks.load();
     for (int round = 0; round < 150; ++round)
     {
         const auto& blob = round % 2 == 0 ? first : second;
@@ -81,8 +85,7 @@ TEST(StateRestoreConcurrency, RestoreAndSaveWhileAudioAndMidiRun)
         EXPECT_GT(saved.getSize(), 8u);
     }
 
-    while (blocks.load() < 50)
-        std::this_thread::yield();
+    EXPECT_GT(blocks.load(), blocksBefore) << "audio ran while states were restored";
 
     running = false;
     audio.join();
