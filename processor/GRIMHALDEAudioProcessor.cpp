@@ -6,6 +6,10 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMS", createParameterLayout())
 {
+    auto startupState = ProcessorState::createStartupState();
+    ProcessorState::migratePedalChainState(startupState);
+    parameters.replaceState(startupState);
+
     for (const char* identifier : { "fxStereo", "fxEchoStereo", "fxChamberStereo" })
         if (auto* parameter = parameters.getParameter(identifier))
             parameter->setValueNotifyingHost(1.0f);
@@ -15,6 +19,8 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     fx1Sync = parameters.getRawParameterValue("fx1Sync");
     fx1PingPong = parameters.getRawParameterValue("fx1PingPong");
     fx2Shimmer = parameters.getRawParameterValue("fx2Shimmer");
+
+    midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"));
 
     inputParam = parameters.getRawParameterValue("input");
     preParam = parameters.getRawParameterValue("pre");
@@ -146,16 +152,36 @@ void GRIMHALDEAudioProcessor::changeProgramName(int /*index*/, const juce::Strin
 
 void GRIMHALDEAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    if (const auto xml = parameters.copyState().createXml())
-        copyXmlToBinary(*xml, destData);
+    ProcessorState::writeState(parameters, midiBindings, getCustomIrPath(), destData);
 }
 
 void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (!ProcessorState::restoreState(data, sizeInBytes, parameters, midiBindings, userResponseAccess()))
+        return;
 
-    if (xml != nullptr && xml->hasTagName(parameters.state.getType()))
-        parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    pendingAmpIndex.store(ProcessorState::roundProfileIndex(ampProfileParam->load()));
+    ampReloadPending.store(true);
+    stereoChangePending.store(true);
+    triggerAsyncUpdate();
+}
+
+juce::String GRIMHALDEAudioProcessor::getCustomIrPath() const
+{
+    const juce::ScopedLock lock(customIrPathLock);
+    return customIrPath;
+}
+
+ProcessorState::UserResponseAccess GRIMHALDEAudioProcessor::userResponseAccess()
+{
+    // `load` is where the cabinet stage's loadCustomImpulseResponse connects; while it is empty a
+    // restored path is only stored.
+    return { [this] { return getCustomIrPath(); },
+             [this](const juce::String& path) {
+                 const juce::ScopedLock lock(customIrPathLock);
+                 customIrPath = path;
+             },
+             {} };
 }
 
 bool GRIMHALDEAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

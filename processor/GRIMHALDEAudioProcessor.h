@@ -1,5 +1,8 @@
 #pragma once
 
+#include "processor/MidiBindingTable.h"
+#include "processor/ProcessorState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -60,6 +63,17 @@ public:
     std::atomic<float> outputMeterLeft { 0.0f };
     std::atomic<float> outputMeterRight { 0.0f };
 
+    // The parameter layout's size; the MIDI-learn table holds an entry for each.
+    static constexpr int numParameters = 99;
+    static_assert(numParameters <= MidiBindingTable::maxParameterEntries,
+                  "the MIDI-learn table needs an entry for every parameter");
+
+    // MIDI learn: the editor arms, lists and clears bindings here (atomics only).
+    MidiBindingTable midiBindings;
+
+    // Full path of the user's impulse-response file, empty when none.
+    juce::String getCustomIrPath() const;
+
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -108,6 +122,12 @@ private:
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 512;
     int workCapacity = 65536;
+
+    // What state save and restore need of the user impulse response.
+    ProcessorState::UserResponseAccess userResponseAccess();
+
+    juce::String customIrPath;
+    mutable juce::CriticalSection customIrPathLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessor)
 };
