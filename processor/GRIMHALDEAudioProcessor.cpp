@@ -1,10 +1,14 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
 
+#include "nam/architectures.h"
+
 GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, "PARAMS", createParameterLayout())
+      parameters(*this, nullptr, "PARAMS", createParameterLayout()),
+      parameterPush(parameters),
+      cabinets(retireLock, [this] { startTimer(25); })
 {
     auto startupState = ProcessorState::createStartupState();
     ProcessorState::migratePedalChainState(startupState);
@@ -19,6 +23,14 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     fx1Sync = parameters.getRawParameterValue("fx1Sync");
     fx1PingPong = parameters.getRawParameterValue("fx1PingPong");
     fx2Shimmer = parameters.getRawParameterValue("fx2Shimmer");
+
+    // Registering the model architectures explicitly keeps them in a static link.
+    nam::wavenet::RegisterFactory();
+    nam::lstm::RegisterFactory();
+    nam::convnet::RegisterFactory();
+    nam::linear::RegisterFactory();
+    nam::slimmable_container::RegisterFactory();
+    nam::sequential::RegisterFactory();
 
     midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"));
 
@@ -48,6 +60,8 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     transposeOnParam = parameters.getRawParameterValue("transposeon");
     pedalChainParam = parameters.getRawParameterValue("pedalChain");
 
+    pitchShifter = std::make_unique<morvak::dsp::PitchShifter>();
+
     fxBypassParam = parameters.getRawParameterValue("fxbypass");
 
     parameters.addParameterListener("ampProfile", this);
@@ -65,41 +79,6 @@ GRIMHALDEAudioProcessor::~GRIMHALDEAudioProcessor()
 const juce::String GRIMHALDEAudioProcessor::getName() const
 {
     return "GRIMHALDE";
-}
-
-void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
-{
-    currentSampleRate = sampleRate;
-    preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
-    tunerFrequency.store(0.0f);
-}
-
-void GRIMHALDEAudioProcessor::releaseResources()
-{
-}
-
-void GRIMHALDEAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
-{
-    processBlockBypassed(buffer, midiMessages);
-}
-
-void GRIMHALDEAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
-{
-    juce::ignoreUnused(midiMessages);
-
-    const int inputChannels = getTotalNumInputChannels();
-    const int outputChannels = getTotalNumOutputChannels();
-
-    if (inputChannels == 1 && outputChannels > 1 && buffer.getNumChannels() > 1)
-        buffer.copyFrom(1, 0, buffer, 0, 0, buffer.getNumSamples());
-
-    for (int channel = juce::jmax(inputChannels, 2); channel < buffer.getNumChannels(); ++channel)
-        buffer.clear(channel, 0, buffer.getNumSamples());
-}
-
-double GRIMHALDEAudioProcessor::getTailLengthSeconds() const
-{
-    return 0.15;
 }
 
 bool GRIMHALDEAudioProcessor::acceptsMidi() const
@@ -168,20 +147,19 @@ void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBy
 
 juce::String GRIMHALDEAudioProcessor::getCustomIrPath() const
 {
-    const juce::ScopedLock lock(customIrPathLock);
-    return customIrPath;
+    return cabinets.getCustomIrPath();
+}
+
+bool GRIMHALDEAudioProcessor::loadCustomImpulseResponse(const juce::File& file)
+{
+    return cabinets.loadCustomImpulseResponse(file);
 }
 
 ProcessorState::UserResponseAccess GRIMHALDEAudioProcessor::userResponseAccess()
 {
-    // `load` is where the cabinet stage's loadCustomImpulseResponse connects; while it is empty a
-    // restored path is only stored.
-    return { [this] { return getCustomIrPath(); },
-             [this](const juce::String& path) {
-                 const juce::ScopedLock lock(customIrPathLock);
-                 customIrPath = path;
-             },
-             {} };
+    return { [this] { return cabinets.getCustomIrPath(); },
+             [this](const juce::String& path) { cabinets.setCustomIrPath(path); },
+             [this](const juce::File& file) { return cabinets.loadCustomImpulseResponse(file); } };
 }
 
 bool GRIMHALDEAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -206,18 +184,6 @@ bool GRIMHALDEAudioProcessor::hasStereoMainBuses() const
 
     return input != nullptr && output != nullptr && input->getNumberOfChannels() >= 2
            && output->getNumberOfChannels() >= 2;
-}
-
-void GRIMHALDEAudioProcessor::parameterChanged(const juce::String& /*parameterID*/, float /*newValue*/)
-{
-}
-
-void GRIMHALDEAudioProcessor::handleAsyncUpdate()
-{
-}
-
-void GRIMHALDEAudioProcessor::timerCallback()
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

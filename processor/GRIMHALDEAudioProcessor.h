@@ -1,7 +1,19 @@
 #pragma once
 
+#include "dsp/PedalGate.h"
+#include "dsp/effects/FxRack.h"
+#include "dsp/pedals/PedalBoardDsp.h"
+#include "dsp/pitch/PitchShifter.h"
+#include "noisegate/NoiseGate.h"
+#include "processor/CabinetImpulseResponses.h"
+#include "processor/CabinetStage.h"
+#include "processor/DbGainCache.h"
+#include "processor/LevelMeters.h"
 #include "processor/MidiBindingTable.h"
+#include "processor/ParameterPush.h"
+#include "processor/PostAmpEqualiser.h"
 #include "processor/ProcessorState.h"
+#include "processor/TunerAnalyser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -50,6 +62,10 @@ public:
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
 
+    // Reads a user impulse-response file (WAV, AIFF, FLAC) into the cabinet's user engine; false
+    // when it cannot be used, and then the response and path in use stay.
+    bool loadCustomImpulseResponse(const juce::File& file);
+
     // Published for the editor: written by the audio road once per piece.
     std::atomic<float> tunerFrequency { 0.0f };
     std::atomic<int> tunerNote { -1 };
@@ -57,8 +73,6 @@ public:
     std::atomic<bool> tunerActive { false };
 
     std::atomic<float> inputMeterLeft { 0.0f };
-    float inputLevelDbLeft = -120.0f;
-    float inputLevelDbRight = -120.0f;
     std::atomic<float> inputMeterRight { 0.0f };
     std::atomic<float> outputMeterLeft { 0.0f };
     std::atomic<float> outputMeterRight { 0.0f };
@@ -77,13 +91,24 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    // Added to "output" before conversion: "output" at 0 dB plays at +4.542 dB.
+    static constexpr float outputOffsetDb = 4.542f;
+
+    void renderPieces(juce::AudioBuffer<float>& buffer, int& rendered, int end);
+    void processChunk(juce::AudioBuffer<float>& piece);
+    void processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels, float preGain,
+                            float outputGain, bool noiseGateRan);
+    void runNoiseGate(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
+    void updateGateThreshold(float thresholdDb);
+    CabinetStage::Engines cabinetEngines() const noexcept;
+    bool isOn(const std::atomic<float>* parameter) const noexcept { return parameter->load() > 0.5f; }
+
     std::atomic<float>* fxEchoStereo = nullptr;
     std::atomic<float>* fxChamberStereo = nullptr;
     std::atomic<float>* fx1Sync = nullptr;
     std::atomic<float>* fx1PingPong = nullptr;
     std::atomic<float>* fx2Shimmer = nullptr;
 
-    std::atomic<double> hostBpm { 120.0 };
     std::atomic<bool> ampReloadPending { false };
     std::atomic<int> pendingAmpIndex { 0 };
     std::atomic<bool> stereoChangePending { false };
@@ -116,18 +141,46 @@ private:
     std::atomic<float>* transposeOnParam = nullptr;
     std::atomic<float>* pedalChainParam = nullptr;
 
+    std::unique_ptr<morvak::dsp::PitchShifter> pitchShifter;
+    morvak::dsp::PedalBoardDsp pedalBoard;
+    morvak::dsp::FxRack effects;
+    morvak::dsp::PedalGate pedalGate;
+
     std::atomic<float>* fxBypassParam = nullptr;
+    ParameterPush parameterPush;
+
+    // Shared by every retire list (replaced model windows and user cabinet engines); taken only
+    // on the message thread and while no piece runs.
+    juce::CriticalSection retireLock;
+    CabinetImpulseResponses cabinets;
+
+    float lastInputGain = 1.0f;
+    float lastPreGain = 1.0f;
+    float lastOutputGain = 1.0f;
+    DbGainCache inputGainCache;
+    DbGainCache preGainCache;
+    DbGainCache outputGainCache;
+
+    ::dsp::noise_gate::Trigger noiseGateTrigger;
+    ::dsp::noise_gate::Gain noiseGateGain;
+    float lastGateThresholdDb = 1000.0f;
+    double lastGateSampleRate = 0.0;
+
+    PostAmpEqualiser postAmpEqualiser;
+    std::vector<float*> gateChannelPointers;
+
+    TunerAnalyser tunerAnalyser { tunerFrequency, tunerNote, tunerCents };
+    LevelMeters levelMeters { inputMeterLeft, inputMeterRight, outputMeterLeft, outputMeterRight };
 
     int lastBuiltAmpIndex = -1;
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 512;
     int workCapacity = 65536;
 
+    CabinetStage cabinetStage;
+
     // What state save and restore need of the user impulse response.
     ProcessorState::UserResponseAccess userResponseAccess();
-
-    juce::String customIrPath;
-    mutable juce::CriticalSection customIrPathLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessor)
 };

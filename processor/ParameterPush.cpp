@@ -1,0 +1,223 @@
+#include "processor/ParameterPush.h"
+
+#include "dsp/effects/BiquadDesign.h"
+#include "dsp/effects/EchoEffect.h"
+#include "dsp/effects/FxRack.h"
+#include "dsp/pedals/PedalBoardDsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float valueOf(const std::atomic<float>* pointer) noexcept
+{
+    return pointer != nullptr ? pointer->load(std::memory_order_relaxed) : 0.0f;
+}
+
+bool isOn(const std::atomic<float>* pointer) noexcept
+{
+    return valueOf(pointer) > 0.5f;
+}
+
+float clamp01(float value) noexcept
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+// Parameter identifiers of each pedal's record, in the order its update takes them: the switch,
+// then its knobs and mode switches. Empty names leave the place without a parameter.
+constexpr const char* pedalParameterIds[ParameterPush::pedalCount][ParameterPush::valuesPerPedal] {
+    { "p1On", "p1Drive", "p1Tone", "p1Level", "p1Mix", "p1Mode", "", "" },
+    { "p2On", "p2Dist", "p2Tone", "p2Level", "p2Mix", "p2Mode", "", "" },
+    { "p3On", "p3Fuzz", "p3Tone", "p3Burn", "p3Mix", "p3Mode", "", "" },
+    { "p4On", "p4Dist", "p4Low", "p4High", "p4Level", "p4Mix", "p4Mode", "" },
+    { "p5On", "p5Drive", "p5Tone", "p5Level", "", "", "", "" },
+    { "p6On", "p6Drive", "p6Tone", "p6Level", "p6Bass", "p6Push", "", "" },
+    { "p7On", "p7Loudness", "p7Filter", "p7Sustain", "p7Mix", "p7Crunch", "p7Scoop", "" },
+};
+
+constexpr const char* contourBandIds[10] { "fx3b31", "fx3b62", "fx3b125", "fx3b250", "fx3b500",
+                                           "fx3b1k", "fx3b2k",  "fx3b4k",  "fx3b8k",  "fx3b16k" };
+
+constexpr int merciless = 4;
+constexpr int swole = 6;
+} // namespace
+
+ParameterPush::ParameterPush(juce::AudioProcessorValueTreeState& parameters)
+{
+    const auto lookUp = [&parameters](const char* identifier) -> Pointer {
+        return identifier[0] != '\0' ? parameters.getRawParameterValue(identifier) : nullptr;
+    };
+
+    for (int pedal = 0; pedal < pedalCount; ++pedal)
+        for (int value = 0; value < valuesPerPedal; ++value)
+            pedalParameters[static_cast<size_t>(pedal)][static_cast<size_t>(value)] =
+                lookUp(pedalParameterIds[pedal][value]);
+
+    echoParameters = { lookUp("fx1On"), lookUp("fx1Time"), lookUp("fx1Feedback"), lookUp("fx1Tone"), lookUp("fx1Mix") };
+    chamberParameters = { lookUp("fx2On"), lookUp("fx2Decay"), lookUp("fx2Tone"), lookUp("fx2Blend"), lookUp("fx2Type") };
+    contourOn = lookUp("fx3On");
+    for (size_t band = 0; band < contourBands.size(); ++band)
+        contourBands[band] = lookUp(contourBandIds[band]);
+
+    pedalChain = lookUp("pedalChain");
+    irEnable = lookUp("irenable");
+    echoSync = lookUp("fx1Sync");
+    echoPingPong = lookUp("fx1PingPong");
+    chamberShimmer = lookUp("fx2Shimmer");
+}
+
+void ParameterPush::push(morvak::dsp::PedalBoardDsp& board, morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead)
+{
+    if (pedalChain != nullptr)
+        board.setChainValue(static_cast<int>(std::clamp(std::round(valueOf(pedalChain)), 0.0f, 65535.0f)));
+
+    pushPedals(board);
+    pushEcho(effects, playHead);
+    pushChamber(effects);
+    pushContour(effects);
+}
+
+void ParameterPush::pushPedals(morvak::dsp::PedalBoardDsp& board)
+{
+    for (int pedal = 0; pedal < pedalCount; ++pedal)
+    {
+        const auto& values = pedalParameters[static_cast<size_t>(pedal)];
+        board.getPedal(pedal).setEnabled(isOn(values[0]) && board.isPedalInChain(pedal));
+    }
+
+    const auto value = [this](int pedal, int index) {
+        return valueOf(pedalParameters[static_cast<size_t>(pedal)][static_cast<size_t>(index)]);
+    };
+    const auto on = [this](int pedal, int index) {
+        return isOn(pedalParameters[static_cast<size_t>(pedal)][static_cast<size_t>(index)]);
+    };
+
+    board.scream.update(value(0, 1), value(0, 2), value(0, 3), value(0, 4), on(0, 5));
+    board.snarl.update(value(1, 1), value(1, 2), value(1, 3), value(1, 4), on(1, 5));
+    board.hyper.update(value(2, 1), value(2, 2), value(2, 3), value(2, 4), on(2, 5));
+    board.chaos.update(value(3, 1), value(3, 2), value(3, 3), value(3, 4), value(3, 5), on(3, 6));
+    board.merciless.update(value(merciless, 1), value(merciless, 2), value(merciless, 3));
+    board.odx.update(value(5, 1), value(5, 2), value(5, 3), value(5, 4), on(5, 5));
+    pushSwole(board);
+}
+
+void ParameterPush::pushSwole(morvak::dsp::PedalBoardDsp& board)
+{
+    const auto& pointers = pedalParameters[swole];
+    const std::array<float, 6> values { valueOf(pointers[1]), valueOf(pointers[2]),         valueOf(pointers[3]),
+                                        valueOf(pointers[4]), isOn(pointers[5]) ? 1.0f : 0.0f, isOn(pointers[6]) ? 1.0f : 0.0f };
+
+    auto& pedal = board.swole;
+    if (swoleCache.valid && swoleCache.resetCount == pedal.getResetCount() && swoleCache.values == values)
+        return;
+
+    swoleCache = { values, pedal.getResetCount(), true };
+
+    const float loudness = values[0];
+    const float filter = values[1];
+    const float sustain = values[2];
+    const float mix = values[3];
+    const bool crunch = values[4] > 0.5f;
+    const bool scoop = values[5] > 0.5f;
+
+    pedal.setCrunch(crunch);
+    pedal.setSustainGain(morvak::dsp::PedalSwole::sustainGainFor(clamp01(sustain)));
+    pedal.updateFilter(clamp01(filter), scoop);
+    pedal.setLevel(morvak::dsp::PedalSwole::levelFor(clamp01(loudness), crunch, scoop));
+    pedal.setMix(clamp01(mix));
+}
+
+void ParameterPush::pushEcho(morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead)
+{
+    auto& echo = effects.echo;
+    echo.enabled = isOn(echoParameters[0]);
+
+    if (playHead != nullptr)
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 1.0)
+                hostBpm.store(*bpm, std::memory_order_relaxed);
+
+    const double bpm = hostBpm.load(std::memory_order_relaxed);
+    echo.sync = isOn(echoSync);
+    if (bpm > 1.0 && std::isfinite(bpm))
+        echo.tempoBpm = std::clamp(bpm, 20.0, 400.0);
+
+    // The signal chain sets the stereo flag and owns the first jump of the ping-pong value; here
+    // only the target follows the switch.
+    echo.pingPong = isOn(echoPingPong);
+    echo.pingPongTarget = (echo.stereo && echo.pingPong) ? 1.0f : 0.0f;
+
+    const float time = clamp01(valueOf(echoParameters[1]));
+    const double seconds = echo.sync
+                               ? morvak::dsp::echoNoteDivisionBeats(morvak::dsp::echoSyncDivisionIndex(time)) * 60.0
+                                     / echo.tempoBpm
+                               : 0.04 + 1.16 * static_cast<double>(time);
+    const double samples = seconds * echo.sampleRate;
+    echo.delayTarget = samples < 2.0 ? 2.0f
+                                     : static_cast<float>(std::min(samples, static_cast<double>(echo.lineLength - 4)));
+
+    echo.feedbackTarget = 0.99f * clamp01(valueOf(echoParameters[2]));
+    echo.mixTarget = std::min(1.0f, 1.25f * clamp01(valueOf(echoParameters[4])));
+    echo.setTone(clamp01(valueOf(echoParameters[3])));
+}
+
+void ParameterPush::pushChamber(morvak::dsp::FxRack& effects)
+{
+    auto& chamber = effects.chamber;
+    chamber.enabled = isOn(chamberParameters[0]);
+
+    const float shimmer = isOn(chamberShimmer) ? 1.0f : 0.0f;
+    if (shimmer != chamber.shimmerTarget)
+    {
+        chamber.shimmerTarget = shimmer;
+        chamber.updateDecay();
+    }
+
+    const int type = static_cast<int>(std::clamp(std::round(valueOf(chamberParameters[4])), 0.0f, 3.0f));
+    if (type != chamber.type)
+        chamber.setType(type);
+
+    const float g = std::pow(40.0f, clamp01(valueOf(chamberParameters[1])));
+    const float k = chamber.decayScale;
+    const float decayTime = (g * 0.000625f * k + 0.25f) * g * k;
+    if (std::abs(decayTime - chamber.decayTime) > 1e-4f)
+    {
+        chamber.decayTime = decayTime;
+        chamber.updateDecay();
+    }
+
+    chamber.blendTarget = std::min(1.0f, 1.3333334f * clamp01(valueOf(chamberParameters[3])));
+    chamber.setTone(clamp01(valueOf(chamberParameters[2])));
+}
+
+void ParameterPush::pushContour(morvak::dsp::FxRack& effects)
+{
+    auto& contour = effects.contour;
+    contour.enabled = isOn(contourOn);
+
+    const bool cabinetCurve = irEnable == nullptr || isOn(irEnable);
+    if (cabinetCurve != contour.cabinetCurve)
+    {
+        contour.cabinetCurve = cabinetCurve;
+        contour.updateCompensation();
+    }
+
+    const auto rate = static_cast<float>(contour.sampleRate);
+
+    for (size_t band = 0; band < contourBands.size(); ++band)
+    {
+        const float gain = std::clamp(valueOf(contourBands[band]), -12.0f, 12.0f);
+        if (std::abs(gain - contour.bandGain[band]) < 0.01f)
+            continue;
+
+        contour.bandGain[band] = gain;
+        contour.bandActive[band] = std::abs(gain) > 0.05f;
+        const auto coefficients = morvak::dsp::computePeakingCoeffs(rate, morvak::dsp::ContourEq::bandFrequencies[band],
+                                                                    morvak::dsp::ContourEq::bandQ, gain);
+        for (auto& channel : contour.sections)
+            channel[band].setCoefficients(coefficients);
+        contour.updateCompensation();
+    }
+}
