@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace morvak::dsp;
@@ -38,6 +39,8 @@ void runPedal (benchmark::State& state, Configure configure)
         pedal->processBlock (block);
     }
 
+    const auto start = std::chrono::steady_clock::now();
+
     for (auto _ : state)
     {
         block.copyFrom (0, 0, source, 0, position, blockSize);
@@ -48,10 +51,11 @@ void runPedal (benchmark::State& state, Configure configure)
         position = (position + blockSize) % source.getNumSamples();
     }
 
-    // Host-rate stereo sample frames: the time per frame, and the share of one core at 48 kHz.
-    const auto frames = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["core_percent_at_48k"] = benchmark::Counter (frames / sampleRate * 1.0e-2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Per host-rate stereo sample frame, and as the share of one core that 48 kHz audio takes.
+    const auto elapsed = std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count();
+    const auto nanosecondsPerSample = elapsed / ((double) state.iterations() * blockSize);
+    state.counters["ns_per_sample"] = nanosecondsPerSample;
+    state.counters["core_percent_at_48k"] = nanosecondsPerSample * sampleRate * 1.0e-7;
 }
 
 void Scream (benchmark::State& state)
