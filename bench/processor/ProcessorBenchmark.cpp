@@ -7,7 +7,7 @@
 #include <random>
 
 // The whole processor as a host runs it: stereo, 128-sample blocks, at 48 kHz (the amplifier
-// models' own rate) and 44.1 kHz (through the resamplers). The counter "realtime" is the audio
+// models' own rate) and 44.1 kHz (through the resamplers). The counter "x_realtime" is the audio
 // time processed per second of processing: the real-time factor on one core.
 namespace
 {
@@ -105,7 +105,7 @@ void processWholeRoad(benchmark::State& state, double rate, RoadSetting setting)
         position = (position + blockSize) % line.getNumSamples();
     }
 
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / rate,
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / rate,
                                                     benchmark::Counter::kIsRate);
     processor->releaseResources();
 }
@@ -116,7 +116,7 @@ void BM_ProcessorEverySectionOn48k(benchmark::State& state) { processWholeRoad(s
 void BM_ProcessorEverySectionOn44k1(benchmark::State& state) { processWholeRoad(state, 44100.0, RoadSetting::everySectionOn); }
 } // namespace
 
-BENCHMARK(BM_ProcessorStartUp48k)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_ProcessorStartUp44k1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_ProcessorEverySectionOn48k)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_ProcessorEverySectionOn44k1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ProcessorStartUp48k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ProcessorStartUp44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ProcessorEverySectionOn48k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ProcessorEverySectionOn44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
