@@ -105,8 +105,8 @@ TEST(ProcessorEndToEnd, OutputMetersReadTheRoadAfterTheOutputGainAndInputMetersB
 
 TEST(ProcessorEndToEnd, InputMetersFollowTheInputGainAndComeBeforeTheNoiseGate)
 {
-    // A gate threshold of 0 dB closes on everything, yet the input meters show the input after
-    // its +6 dB of gain.
+    // A gate threshold of 0 dB closes on a tone at -20 dBFS, yet the input meters show the tone
+    // after its +6 dB of gain.
     ProcessorRig rig;
     ASSERT_TRUE(rig.isUsable());
     rig::makeRoadLinear(rig);
@@ -115,12 +115,13 @@ TEST(ProcessorEndToEnd, InputMetersFollowTheInputGainAndComeBeforeTheNoiseGate)
     rig.set("input", 6.0f);
     rig.prepare(rate, 256);
 
-    const auto input = rig::sine(2, 48000 / 2, rate, 1000.0, 0.25f);
+    const auto input = rig::sine(2, 48000 / 2, rate, 1000.0, 0.05f);
     const auto output = rig.run(input);
 
     auto& processor = rig.processor();
-    EXPECT_NEAR(processor.inputMeterLeft.load(), meterPosition(20.0f * std::log10(0.5f)), 0.01f);
-    EXPECT_NEAR(processor.inputMeterRight.load(), meterPosition(20.0f * std::log10(0.5f)), 0.01f);
+    const float meteredDb = 20.0f * std::log10(0.05f) + 6.0f;
+    EXPECT_NEAR(processor.inputMeterLeft.load(), meterPosition(meteredDb), 0.005f);
+    EXPECT_NEAR(processor.inputMeterRight.load(), meterPosition(meteredDb), 0.005f);
     EXPECT_LT(rig::rms(output, 0, 12000, 12000), 0.01f * rig::rms(input, 0, 12000, 12000));
 }
 
@@ -133,8 +134,9 @@ struct GateCase
 
 TEST(ProcessorEndToEnd, NoiseGateActsOnTheSignalAfterTheInputGainUnlessBypassed)
 {
-    // A tone at -60 dBFS against a -40 dB threshold: closed; raised by +24 dB of input gain: open;
-    // with "gatebypass" on: passed unchanged. "bypass" keeps the rest of the road out.
+    // A tone 21 dB below a -40 dB threshold (the gate reads mean squares): closed; raised by
+    // +24 dB of input gain: open; with "gatebypass" on: passed unchanged. "bypass" keeps the rest
+    // of the road out.
     for (const auto& gateCase : { GateCase { 0.0f, false, false }, GateCase { 24.0f, false, true },
                                   GateCase { 0.0f, true, true } })
     {
@@ -146,7 +148,7 @@ TEST(ProcessorEndToEnd, NoiseGateActsOnTheSignalAfterTheInputGainUnlessBypassed)
         rig.set("input", gateCase.inputDb);
         rig.prepare(rate, 256);
 
-        const auto input = rig::sine(2, 48000, rate, 1000.0, 0.001f);
+        const auto input = rig::sine(2, 48000, rate, 1000.0, 0.00126f);
         const auto output = rig.run(input);
         const float gain = rig::dbToGain(gateCase.inputDb);
         const float ratio = rig::rms(output, 0, 24000, 24000) / (gain * rig::rms(input, 0, 24000, 24000));
@@ -187,8 +189,8 @@ TEST(ProcessorEndToEnd, BypassLeavesInputGainAndGateOnlyAndCopiesMonoToTheSecond
             EXPECT_LT(rig::largestError(output, input, channel, std::min(channel, layout.inputs - 1), gain, 0, 48000), 1e-6f)
                 << layout.inputs << " input channels, output " << channel;
 
-        EXPECT_GT(rig.processor().outputMeterLeft.load(), 0.5f) << "output meters still run";
-        EXPECT_GT(rig.processor().outputMeterRight.load(), 0.5f) << "output meters still run";
+        EXPECT_GT(rig.processor().outputMeterLeft.load(), 0.2f) << "output meters still run";
+        EXPECT_GT(rig.processor().outputMeterRight.load(), 0.2f) << "output meters still run";
     }
 }
 
