@@ -331,32 +331,38 @@ TEST(ProcessorEndToEnd, FxBypassFadesTheEffectsOutInsteadOfCuttingThem)
     ASSERT_TRUE(rig.isUsable());
     rig::makeRoadLinear(rig);
     rig.set("fx1On", 1.0f);
-    rig.set("fx1Time", 0.2f); // 0.272 s
+    rig.set("fx1Time", (0.25f - 0.04f) / 1.16f); // a delay of 0.25 s, where the echo's delay starts
     rig.set("fx1Feedback", 0.6f);
     rig.set("fx1Mix", 1.0f);
+    rig.set("fx1PingPong", 0.0f);
     rig.prepare(rate, 64);
 
     auto burst = rig::sine(2, 48000, rate, 1000.0, 0.3f);
     for (int channel = 0; channel < 2; ++channel)
         burst.clear(channel, 4800, 48000 - 4800);
 
-    const int delay = static_cast<int>(std::lround(0.272 * rate));
+    const int delay = static_cast<int>(std::lround(0.25 * rate));
     const int switchAt = 2 * delay + 2400 - (2 * delay + 2400) % 64;
     juce::AudioBuffer<float> before(2, switchAt);
     for (int channel = 0; channel < 2; ++channel)
         before.copyFrom(channel, 0, burst, channel, 0, switchAt);
     const auto ringing = rig.run(before);
-    const float repeatLevel = rig::rms(ringing, 0, switchAt - 48, 48);
-    ASSERT_GT(repeatLevel, 1e-3f) << "the second repeat sounds";
 
     rig.set("fxbypass", 1.0f);
     juce::AudioBuffer<float> after(2, 48000 - switchAt);
     after.clear();
     const auto fading = rig.run(after);
 
-    EXPECT_GT(rig::rms(fading, 0, 0, 48), 0.5f * repeatLevel) << "the tail is cut, not faded";
-    EXPECT_LT(rig::rms(fading, 0, 48 * 40, 48), 0.02f * repeatLevel) << "the tail does not fade within tens of ms";
-    EXPECT_LT(fading.getMagnitude(0, delay, 48000 - switchAt - delay), 1e-5f) << "repeats after the fade";
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const float repeatLevel = rig::rms(ringing, channel, switchAt - 48, 48);
+        ASSERT_GT(repeatLevel, 1e-3f) << "the second repeat sounds, channel " << channel;
+        EXPECT_GT(rig::rms(fading, channel, 0, 48), 0.5f * repeatLevel) << "the tail is cut, not faded, channel " << channel;
+        EXPECT_LT(rig::rms(fading, channel, 48 * 40, 48), 0.02f * repeatLevel)
+            << "the tail does not fade within tens of ms, channel " << channel;
+        EXPECT_LT(fading.getMagnitude(channel, delay, 48000 - switchAt - delay), 1e-5f)
+            << "repeats after the fade, channel " << channel;
+    }
 }
 
 TEST(ProcessorEndToEnd, HostBypassPassesTheInputUnchangedAndCopiesMono)
