@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 // Loads the built VST3 bundle the way a host does, through the framework's VST3 hosting.
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin(juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin(double rate, int blockSize, juce::String& error)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
@@ -18,7 +21,145 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin(juce::String& error)
         return {};
     }
 
-    return format.createInstanceFromDescription(*descriptions[0], 48000.0, 512, error);
+    return format.createInstanceFromDescription(*descriptions[0], rate, blockSize, error);
+}
+
+constexpr double pi = 3.14159265358979323846;
+
+// A parameter as the host sees it, by its display name, set to a normalised value.
+struct HostSetting
+{
+    const char* name;
+    float normalised;
+};
+
+bool applySettings(juce::AudioPluginInstance& plugin, const std::vector<HostSetting>& settings, juce::String& missing)
+{
+    for (const auto& setting : settings)
+    {
+        juce::AudioProcessorParameter* found = nullptr;
+        for (auto* parameter : plugin.getParameters())
+            if (parameter->getName(100) == setting.name)
+                found = parameter;
+
+        if (found == nullptr)
+        {
+            missing = setting.name;
+            return false;
+        }
+        found->setValueNotifyingHost(setting.normalised);
+    }
+    return true;
+}
+
+// A guitar line as a function of time, so the same line can be sampled at any rate: plucked notes
+// with a few decaying harmonics, all below 2 kHz.
+double guitarLineAt(double t)
+{
+    static constexpr double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63, 220.0, 164.81 };
+    constexpr double noteSeconds = 0.3;
+    const int note = static_cast<int>(t / noteSeconds);
+    const double since = t - note * noteSeconds;
+    const double f = notes[note % 8];
+    const double attack = std::min(1.0, since / 0.002);
+    double value = 0.0;
+    for (int harmonic = 1; harmonic <= 6 && f * harmonic < 2000.0; ++harmonic)
+        value += std::sin(2.0 * pi * f * harmonic * since) * std::exp(-since * (2.0 + 2.0 * harmonic)) / harmonic;
+    return 0.12 * attack * value;
+}
+
+// Runs the line through the plug-in in host blocks, stereo, and returns the left output.
+std::vector<float> playLine(juce::AudioPluginInstance& plugin, double rate, int blockSize, double seconds)
+{
+    const int total = static_cast<int>(seconds * rate);
+    std::vector<float> left(static_cast<size_t>(total), 0.0f);
+    juce::AudioBuffer<float> block(2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const int length = std::min(blockSize, total - start);
+        block.setSize(2, length, false, false, true);
+        for (int i = 0; i < length; ++i)
+        {
+            const auto value = static_cast<float>(guitarLineAt((start + i) / rate));
+            block.setSample(0, i, value);
+            block.setSample(1, i, value);
+        }
+        plugin.processBlock(block, midi);
+        midi.clear();
+        std::copy(block.getReadPointer(0), block.getReadPointer(0) + length, left.begin() + start);
+    }
+    return left;
+}
+
+// A zero-phase low-pass (a centred windowed sinc), so that what lies above the band both rates
+// share does not disturb the comparison, and no delay is added.
+std::vector<float> lowPassedWithoutDelay(const std::vector<float>& signal, double rate, double cutoff)
+{
+    constexpr int half = 48;
+    std::vector<double> taps(2 * half + 1);
+    double sum = 0.0;
+    for (int k = -half; k <= half; ++k)
+    {
+        const double x = 2.0 * cutoff / rate * k;
+        const double sinc = k == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
+        const double window = 0.5 + 0.5 * std::cos(pi * k / (half + 1));
+        taps[static_cast<size_t>(k + half)] = sinc * window;
+        sum += sinc * window;
+    }
+
+    std::vector<float> filtered(signal.size(), 0.0f);
+    for (size_t n = half; n + half < signal.size(); ++n)
+    {
+        double value = 0.0;
+        for (int k = -half; k <= half; ++k)
+            value += taps[static_cast<size_t>(k + half)] * signal[n + static_cast<size_t>(k)];
+        filtered[n] = static_cast<float>(value / sum);
+    }
+    return filtered;
+}
+
+// Catmull-Rom interpolation between samples.
+double sampleAt(const std::vector<float>& signal, double position)
+{
+    const int i = static_cast<int>(std::floor(position));
+    if (i < 1 || i + 2 >= static_cast<int>(signal.size()))
+        return 0.0;
+    const double f = position - i;
+    const double p0 = signal[static_cast<size_t>(i - 1)], p1 = signal[static_cast<size_t>(i)];
+    const double p2 = signal[static_cast<size_t>(i + 1)], p3 = signal[static_cast<size_t>(i + 2)];
+    return p1 + 0.5 * f * (p2 - p0 + f * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + f * (3.0 * (p1 - p2) + p3 - p0)));
+}
+
+struct DelayEstimate
+{
+    double samples = 0.0;
+    double correlation = 0.0;
+};
+
+// The delay, in samples at the slower rate, by which `delayed` (at `rate`) trails `reference`
+// (at `referenceRate`): the shift with the best normalised correlation.
+DelayEstimate estimateDelay(const std::vector<float>& delayed, double rate, const std::vector<float>& reference,
+                            double referenceRate, int from, int to)
+{
+    DelayEstimate best;
+    for (double shift = 0.0; shift <= 80.0; shift += 0.125)
+    {
+        double product = 0.0, delayedEnergy = 0.0, referenceEnergy = 0.0;
+        for (int n = from; n < to; ++n)
+        {
+            const double a = delayed[static_cast<size_t>(n)];
+            const double b = sampleAt(reference, (n - shift) * referenceRate / rate);
+            product += a * b;
+            delayedEnergy += a * a;
+            referenceEnergy += b * b;
+        }
+        const double correlation = product / std::sqrt(std::max(1e-30, delayedEnergy * referenceEnergy));
+        if (correlation > best.correlation)
+            best = { shift, correlation };
+    }
+    return best;
 }
 
 TEST(HostedPlugin, ShowsItsIdentityAndParameters)
@@ -36,7 +177,7 @@ TEST(HostedPlugin, ShowsItsIdentityAndParameters)
     EXPECT_TRUE(description.category.contains("Fx"));
 
     juce::String error;
-    auto plugin = loadBuiltPlugin(error);
+    auto plugin = loadBuiltPlugin(48000.0, 512, error);
     ASSERT_NE(plugin, nullptr) << error;
     EXPECT_EQ(plugin->getName(), "GRIMHALDE");
 
@@ -60,7 +201,7 @@ TEST(HostedPlugin, ShowsItsIdentityAndParameters)
 TEST(HostedPlugin, ProcessesABlockOfSilence)
 {
     juce::String error;
-    auto plugin = loadBuiltPlugin(error);
+    auto plugin = loadBuiltPlugin(48000.0, 512, error);
     ASSERT_NE(plugin, nullptr) << error;
 
     plugin->setPlayConfigDetails(2, 2, 48000.0, 512);
@@ -77,6 +218,84 @@ TEST(HostedPlugin, ProcessesABlockOfSilence)
 
     EXPECT_LT(buffer.getMagnitude(0, 512), 1e-3f);
     plugin->releaseResources();
+}
+TEST(HostedPlugin, PlaysAGuitarLineWithAPresetLikeSettingSanely)
+{
+    juce::String error;
+    auto plugin = loadBuiltPlugin(48000.0, 512, error);
+    ASSERT_NE(plugin, nullptr) << error;
+
+    juce::String missing;
+    ASSERT_TRUE(applySettings(*plugin,
+                              { { "Pedal Chain", 1.0f / 65535.0f }, // Scream in the first slot
+                                { "Scream On", 1.0f },
+                                { "Scream Drive", 0.6f },
+                                { "Amp Profile", (3.0f - 1.0f) / 8.0f },
+                                { "Gate", (-70.0f + 100.0f) / 100.0f },
+                                { "IR Enable", 1.0f },
+                                { "IR Choice", 0.0f },
+                                { "Echo On", 1.0f },
+                                { "Echo Mix", 0.25f },
+                                { "Echo Feedback", 0.35f },
+                                { "Chamber On", 1.0f },
+                                { "Chamber Blend", 0.3f },
+                                { "Contour On", 1.0f } },
+                              missing))
+        << "no parameter named " << missing;
+
+    plugin->setPlayConfigDetails(2, 2, 48000.0, 512);
+    plugin->prepareToPlay(48000.0, 512);
+    const auto output = playLine(*plugin, 48000.0, 512, 3.0);
+    plugin->releaseResources();
+
+    double energy = 0.0;
+    float peak = 0.0f;
+    int overFullScale = 0;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(output[i])) << "sample " << i;
+        energy += static_cast<double>(output[i]) * output[i];
+        peak = std::max(peak, std::abs(output[i]));
+        overFullScale += std::abs(output[i]) > 1.0f ? 1 : 0;
+    }
+    const double level = std::sqrt(energy / static_cast<double>(output.size()));
+
+    EXPECT_GT(level, 3e-3) << "the line comes out silent";
+    EXPECT_LT(peak, 4.0f) << "the line comes out wildly clipped";
+    EXPECT_LT(overFullScale, static_cast<int>(output.size() / 50)) << "more than 2% of the samples above full scale";
+}
+
+TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
+{
+    // The amplifier models run at 48 kHz. The same line played at 48 kHz (no conversion) and at
+    // 44.1 kHz (converted there and back) differs only by the conversion's delay, which is what
+    // the plug-in must report. Pedals, cabinet and effects are out of the road, the gate too.
+    const std::vector<HostSetting> amplifierOnly { { "Amp Bypass", 0.0f }, { "IR Enable", 0.0f }, { "Gate Bypass", 1.0f },
+                                                   { "Scream On", 0.0f },  { "Echo On", 0.0f },   { "Chamber On", 0.0f },
+                                                   { "Contour On", 0.0f }, { "Transpose On", 0.0f } };
+    std::vector<float> lines[2];
+    int reportedLatency[2] = { -1, -1 };
+    const double rates[2] = { 48000.0, 44100.0 };
+
+    for (int which = 0; which < 2; ++which)
+    {
+        juce::String error;
+        auto plugin = loadBuiltPlugin(rates[which], 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        juce::String missing;
+        ASSERT_TRUE(applySettings(*plugin, amplifierOnly, missing)) << "no parameter named " << missing;
+
+        plugin->setPlayConfigDetails(2, 2, rates[which], 512);
+        plugin->prepareToPlay(rates[which], 512);
+        reportedLatency[which] = plugin->getLatencySamples();
+        lines[which] = lowPassedWithoutDelay(playLine(*plugin, rates[which], 512, 1.6), rates[which], 4000.0);
+        plugin->releaseResources();
+    }
+
+    EXPECT_EQ(reportedLatency[0], 0);
+    const auto delay = estimateDelay(lines[1], 44100.0, lines[0], 48000.0, 8820, static_cast<int>(1.5 * 44100.0));
+    EXPECT_GT(delay.correlation, 0.9) << "the two rates do not sound alike";
+    EXPECT_NEAR(delay.samples, reportedLatency[1], 1.0) << "reported " << reportedLatency[1] << " samples at 44.1 kHz";
 }
 } // namespace
 
