@@ -8,8 +8,13 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMS", createParameterLayout()),
       parameterPush(parameters),
-      cabinets(retireLock, [this] { startTimer(25); })
+      ampWindows(retireLock, [this] { startTimer(retireIntervalMs); }),
+      cabinets(retireLock, [this] { startTimer(retireIntervalMs); })
 {
+    ampWindows.setAdoptionListener([this](int profileInUse) {
+        postAmpEqualiser.jumpToLevelOfProfile(static_cast<float>(profileInUse));
+    });
+
     auto startupState = ProcessorState::createStartupState();
     ProcessorState::migratePedalChainState(startupState);
     parameters.replaceState(startupState);
@@ -139,7 +144,7 @@ void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBy
     if (!ProcessorState::restoreState(data, sizeInBytes, parameters, midiBindings, userResponseAccess()))
         return;
 
-    pendingAmpIndex.store(ProcessorState::roundProfileIndex(ampProfileParam->load()));
+    pendingAmpIndex.store(roundProfileIndex(ampProfileParam->load()));
     ampReloadPending.store(true);
     stereoChangePending.store(true);
     triggerAsyncUpdate();

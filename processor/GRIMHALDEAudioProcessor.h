@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/PedalGate.h"
+#include "processor/AmpRunner.h"
+#include "processor/AmpWindowManager.h"
 #include "dsp/effects/FxRack.h"
 #include "dsp/pedals/PedalBoardDsp.h"
 #include "dsp/pitch/PitchShifter.h"
@@ -93,6 +95,8 @@ private:
 
     // Added to "output" before conversion: "output" at 0 dB plays at +4.542 dB.
     static constexpr float outputOffsetDb = 4.542f;
+    // How often replaced model windows and cabinet engines are looked at to be freed.
+    static constexpr int retireIntervalMs = 25;
 
     void renderPieces(juce::AudioBuffer<float>& buffer, int& rendered, int end);
     void processChunk(juce::AudioBuffer<float>& piece);
@@ -100,6 +104,7 @@ private:
                             float outputGain, bool noiseGateRan);
     void runNoiseGate(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
     void updateGateThreshold(float thresholdDb);
+    void addRightChannelModels();
     CabinetStage::Engines cabinetEngines() const noexcept;
     bool isOn(const std::atomic<float>* parameter) const noexcept { return parameter->load() > 0.5f; }
 
@@ -152,6 +157,7 @@ private:
     // Shared by every retire list (replaced model windows and user cabinet engines); taken only
     // on the message thread and while no piece runs.
     juce::CriticalSection retireLock;
+    AmpWindowManager ampWindows;
     CabinetImpulseResponses cabinets;
 
     float lastInputGain = 1.0f;
@@ -167,6 +173,7 @@ private:
     double lastGateSampleRate = 0.0;
 
     PostAmpEqualiser postAmpEqualiser;
+    AmpRunner ampRunner { ampWindows };
     std::vector<float*> gateChannelPointers;
 
     TunerAnalyser tunerAnalyser { tunerFrequency, tunerNote, tunerCents };
@@ -176,6 +183,8 @@ private:
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 512;
     int workCapacity = 65536;
+    // Whether both main buses were stereo at the last preparation (a layout change re-prepares).
+    bool stereoMainBuses = true;
 
     CabinetStage cabinetStage;
 

@@ -110,6 +110,9 @@ void GRIMHALDEAudioProcessor::processChunk(juce::AudioBuffer<float>& piece)
         return;
     }
 
+    const bool tunerRuns = tunerActive.load(std::memory_order_relaxed);
+    ampWindows.updateAmpModelWindow(isOn(ampBypassParam) || isOn(bypassParam) || tunerRuns, stereoMainBuses);
+
     const float inputGain = dbToGainCached(inputGainCache, inputParam->load());
     const float preGain = dbToGainCached(preGainCache, preParam->load());
     const float outputGain = dbToGainCached(outputGainCache, outputParam->load() + outputOffsetDb);
@@ -117,7 +120,7 @@ void GRIMHALDEAudioProcessor::processChunk(juce::AudioBuffer<float>& piece)
 
     parameterPush.push(pedalBoard, effects, getPlayHead());
 
-    if (tunerActive.load(std::memory_order_relaxed))
+    if (tunerRuns)
     {
         levelMeters.meterInput(piece, numSamples, currentSampleRate);
         tunerAnalyser.analysePiece(piece, numSamples, processedChannels);

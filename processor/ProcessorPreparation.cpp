@@ -1,7 +1,6 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
 
 #include "dsp/effects/EchoEffect.h"
-#include "nam/activations.h"
 
 #include <cmath>
 
@@ -16,6 +15,9 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     workCapacity = juce::jmax(samplesPerBlock, 65536);
     preparedBlockSize = samplesPerBlock;
 
+    stereoMainBuses = hasStereoMainBuses();
+    ampRunner.prepare(sampleRate, samplesPerBlock);
+
     pedalBoard.prepare(sampleRate, samplesPerBlock);
     effects.prepare(sampleRate, samplesPerBlock);
     pedalGate.prepare(sampleRate, samplesPerBlock);
@@ -27,6 +29,9 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
         pitchShifter->prepare(sampleRate, samplesPerBlock, 2);
     }
 
+    if (getLatencySamples() != ampRunner.getLatencySamples())
+        setLatencySamples(ampRunner.getLatencySamples());
+
     noiseGateTrigger.AddListener(&noiseGateGain);
     lastGateThresholdDb = 1000.0f;
     lastGateSampleRate = 0.0;
@@ -34,14 +39,13 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
 
     postAmpEqualiser.prepare(sampleRate);
 
-    const int ampIndex = ProcessorState::roundProfileIndex(ampProfileParam->load());
+    const int ampIndex = roundProfileIndex(ampProfileParam->load());
     pendingAmpIndex.store(ampIndex);
 
     stopTimer();
+    ampWindows.prepare(sampleRate, samplesPerBlock, ampIndex, stereoMainBuses);
     cabinets.prepare(sampleRate, samplesPerBlock);
     lastBuiltAmpIndex = ampIndex;
-
-    nam::activations::Activation::enable_fast_tanh();
 
     // Flush-to-zero stays on for the preparing thread, which some hosts also process on.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport(true);
@@ -57,7 +61,7 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     lastOutputGain = dbToGainCached(outputGainCache, outputParam->load() + outputOffsetDb);
     postAmpEqualiser.jumpToLevelOfProfile(ampProfileParam->load());
 
-    const bool ampSectionRuns = !isOn(ampBypassParam) && false;
+    const bool ampSectionRuns = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
     cabinetStage.prepare(samplesPerBlock, irChoiceParam->load(), isOn(irEnableParam), cabinetEngines(), ampSectionRuns,
                          ampProfileParam->load());
 }
@@ -65,7 +69,9 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
 void GRIMHALDEAudioProcessor::releaseResources()
 {
     stopTimer();
+    ampWindows.release();
     cabinets.release();
+    ampRunner.release();
 
     pedalBoard.reset();
     effects.reset();

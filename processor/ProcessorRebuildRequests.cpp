@@ -7,7 +7,7 @@ void GRIMHALDEAudioProcessor::parameterChanged(const juce::String& parameterID, 
 {
     if (parameterID == "ampProfile")
     {
-        const int profile = ProcessorState::roundProfileIndex(newValue);
+        const int profile = roundProfileIndex(newValue);
         if (pendingAmpIndex.exchange(profile) != profile)
         {
             ampReloadPending.store(true);
@@ -23,15 +23,45 @@ void GRIMHALDEAudioProcessor::parameterChanged(const juce::String& parameterID, 
 
 void GRIMHALDEAudioProcessor::handleAsyncUpdate()
 {
-    ampReloadPending.exchange(false);
-    stereoChangePending.exchange(false);
+    if (ampReloadPending.exchange(false))
+    {
+        const int target = roundProfileIndex(ampProfileParam->load());
+        const auto published = ampWindows.getPublishedWindow();
+        const bool stereo = hasStereoMainBuses();
+
+        if (published == nullptr || published->centreProfile != target || (stereo && !published->everySlotHasRight()))
+        {
+            if (auto window = ampWindows.buildAmpModelWindow(target, stereo, published))
+            {
+                ampWindows.publishAmpModelWindow(std::move(window));
+                lastBuiltAmpIndex = target;
+            }
+        }
+    }
+
+    if (stereoChangePending.exchange(false) && isOn(stereoParam))
+        addRightChannelModels();
+}
+
+void GRIMHALDEAudioProcessor::addRightChannelModels()
+{
+    if (!hasStereoMainBuses())
+        return;
+
+    const auto published = ampWindows.getPublishedWindow();
+    if (published == nullptr || !!published->everySlotHasRight())
+        return;
+
+    if (auto window = ampWindows.buildAmpModelWindow(published->centreProfile, true, published))
+        ampWindows.publishAmpModelWindow(std::move(window));
 }
 
 void GRIMHALDEAudioProcessor::timerCallback()
 {
+    ampWindows.collectRetiredModels();
     cabinets.collectRetiredEngines();
 
     const juce::ScopedLock lock(retireLock);
-    if (!cabinets.hasRetiredEngines())
+    if (!ampWindows.hasRetiredWindows() && !cabinets.hasRetiredEngines())
         stopTimer();
 }

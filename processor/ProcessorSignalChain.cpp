@@ -35,13 +35,26 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
 
     // The amplifier section runs only with an amplifier window in use.
     bool mono = processedChannels == 1 && pieceChannels > 1;
-    const bool ampSectionRan = false;
-    juce::ignoreUnused(preGain);
+    const bool ampSectionRan = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+
+    if (ampSectionRan)
+    {
+        lastPreGain = applyPieceRamp(piece, processedChannels, numSamples, lastPreGain, preGain);
+
+        if (ampRunner.processAmpSection(piece, numSamples, processedChannels, stereoMainBuses))
+            mono = true;
+
+        postAmpEqualiser.updateCoefficients(eqLowParam->load(), eqMidParam->load(), eqHighParam->load(),
+                                            tightParam->load(), tameParam->load(), presenceParam->load(),
+                                            depthParam->load());
+        postAmpEqualiser.process(piece, numSamples, mono ? 1 : pieceChannels, isOn(irEnableParam),
+                                 static_cast<float>(ampWindows.getProfileInUse()));
+    }
 
     const int cabinetChannels = mono ? 1 : pieceChannels;
     cabinets.updateUserEngine();
     cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam),
-                         cabinetEngines(), ampSectionRan, ampProfileParam->load());
+                         cabinetEngines(), ampSectionRan, static_cast<float>(ampWindows.getProfileInUse()));
 
     if (isOn(fxBypassParam))
     {

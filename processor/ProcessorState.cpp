@@ -502,11 +502,3 @@ void ProcessorState::restoreCustomIrPath(const juce::String& restoredPath, const
     // project still names it when it is saved again, and the response in use plays on.
     userResponse.storePath(restoredPath);
 }
-
-int ProcessorState::roundProfileIndex(float value) noexcept
-{
-    if (std::isnan(value))
-        return 1;
-
-    return static_cast<int>(std::floor(std::clamp(value, 1.0f, 9.0f) + 0.5f));
-}

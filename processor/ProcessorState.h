@@ -72,9 +72,6 @@ public:
                              MidiBindingTable& bindings,
                              const UserResponseAccess& userResponse);
 
-    // The amplifier profile 1..9 of an "ampProfile" value, rounded half up.
-    static int roundProfileIndex(float value) noexcept;
-
 private:
     // Gives every parameter that a restored state does not name a child with its current value:
     // installing the tree would otherwise return such a parameter to its default.

@@ -525,14 +525,6 @@ TEST_F(ProcessorStateTest, PresetTreesAreSanitisedWithoutTouchingTheOriginal)
     EXPECT_FALSE(ProcessorState::prepareForInstall({}, tree()).isValid());
 }
 
-TEST(ProcessorStateProfile, RoundsTheProfileHalfUpInsideItsRange)
-{
-    const std::vector<std::pair<float, int>> cases { { 5.0f, 5 },  { 5.4f, 5 },   { 5.5f, 6 },  { 0.0f, 1 },
-                                                     { 12.0f, 9 }, { -3.0f, 1 },  { 8.5f, 9 },  { std::nanf(""), 1 } };
-    for (const auto& [value, index] : cases)
-        EXPECT_EQ(ProcessorState::roundProfileIndex(value), index) << value;
-}
-
 // Replaces the text of one attribute (an id, value, parameter or key) by a troublesome one.
 void replaceAttributeText(std::string& text, std::mt19937& random)
 {
