@@ -1,5 +1,6 @@
 #include "processor/ProcessorState.h"
 
+#include "dsp/pedals/PedalChain.h"
 #include "processor/MidiBindingTable.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier mappingsType { "MidiMappings" };
 const juce::Identifier customIrPathProperty { "customIrPath" };
-
-constexpr int numSlots = 4;
-constexpr int numPedals = 7;
-constexpr int emptySlot = -1;
-using Slots = std::array<int, numSlots>;
 
 void logStateLine(const juce::String& text)
 {
@@ -119,68 +115,6 @@ void ensureParamValue(juce::ValueTree& state, const juce::String& identifier, fl
         appendParam(state, identifier, value);
     else if (!child.hasProperty(valueProperty))
         writeValue(child, value);
-}
-
-// The board encodings: four digits in some base, the lowest for the first slot; digit 1..7 names
-// a pedal in the pedal order, and a pedal already named by a lower slot counts as empty.
-Slots decodeBoard(int value, int base)
-{
-    Slots slots { emptySlot, emptySlot, emptySlot, emptySlot };
-    std::array<bool, numPedals> used {};
-
-    for (auto& slot : slots)
-    {
-        const int digit = value % base;
-        value /= base;
-
-        if (digit >= 1 && digit <= numPedals && !used[static_cast<size_t>(digit - 1)])
-        {
-            slot = digit - 1;
-            used[static_cast<size_t>(digit - 1)] = true;
-        }
-    }
-
-    return slots;
-}
-
-// The value of the slots in a base that can name the first `nameablePedals` pedals; other
-// pedals and empty slots add nothing.
-int encodeBoard(const Slots& slots, int base, int nameablePedals)
-{
-    int value = 0;
-    int weight = 1;
-
-    for (const int pedal : slots)
-    {
-        if (pedal >= 0 && pedal < nameablePedals)
-            value += (pedal + 1) * weight;
-        weight *= base;
-    }
-
-    return value;
-}
-
-// The oldest layout: the first four pedals, each with an on switch, in the order of row
-// `orderIndex` of the 24 slot orders (the permutations of 0..3 in lexicographic order).
-int encodeChainFromOrder(const std::array<bool, numSlots>& pedalOn, int orderIndex)
-{
-    std::array<int, numSlots> order { 0, 1, 2, 3 };
-    for (int row = 0; row < std::clamp(orderIndex, 0, 23); ++row)
-        std::next_permutation(order.begin(), order.end());
-
-    int chain = 0;
-    int weight = 1;
-
-    for (const int pedal : order)
-    {
-        if (pedalOn[static_cast<size_t>(pedal)])
-        {
-            chain += (pedal + 1) * weight;
-            weight *= 16;
-        }
-    }
-
-    return chain == 0 ? 1 : chain;
 }
 
 // The range a sanitised value is clamped to: the parameter's own range, except where a
@@ -286,26 +220,26 @@ void ProcessorState::migratePedalChainState(juce::ValueTree& state)
 
     if (boardChild.isValid() && boardChild.hasProperty(valueProperty))
     {
-        chain = encodeBoard(decodeBoard(roundClamped(readValue(boardChild), 0, 2400), 7), 16, numPedals);
+        chain = morvak::dsp::encodePedalChain(morvak::dsp::decodePedalChain(roundClamped(readValue(boardChild), 0, 2400), 7), 16);
     }
     else if (slotsChild.isValid() && slotsChild.hasProperty(valueProperty))
     {
-        chain = encodeBoard(decodeBoard(roundClamped(readValue(slotsChild), 0, 624), 5), 16, numPedals);
+        chain = morvak::dsp::encodePedalChain(morvak::dsp::decodePedalChain(roundClamped(readValue(slotsChild), 0, 624), 5), 16);
     }
     else
     {
-        std::array<bool, numSlots> pedalOn {};
-        for (int pedal = 0; pedal < numSlots; ++pedal)
+        std::array<bool, morvak::dsp::numPedalSlots> pedalOn {};
+        for (int pedal = 0; pedal < morvak::dsp::numPedalSlots; ++pedal)
             pedalOn[static_cast<size_t>(pedal)] = getParamValue(state, "p" + juce::String(pedal + 1) + "On") > 0.5f;
 
-        chain = encodeChainFromOrder(pedalOn, roundClamped(getParamValue(state, "pedalOrder"), 0, 23));
+        chain = morvak::dsp::encodePedalChainFromOrder(pedalOn, roundClamped(getParamValue(state, "pedalOrder"), 0, 23));
     }
 
     setParamValueMatchingType(state, "pedalChain", static_cast<float>(chain));
 
-    const auto slots = decodeBoard(std::clamp(chain, 0, 65535), 16);
-    setParamValueMatchingType(state, "pedalBoard", static_cast<float>(encodeBoard(slots, 7, 6)));
-    setParamValueMatchingType(state, "pedalSlots", static_cast<float>(encodeBoard(slots, 5, 4)));
+    const auto slots = morvak::dsp::decodePedalChain(std::clamp(chain, 0, morvak::dsp::maxPedalChainValue), 16);
+    setParamValueMatchingType(state, "pedalBoard", static_cast<float>(morvak::dsp::encodePedalChain(slots, 7)));
+    setParamValueMatchingType(state, "pedalSlots", static_cast<float>(morvak::dsp::encodePedalChain(slots, 5)));
 }
 
 void ProcessorState::migrateFxState(juce::ValueTree& state)

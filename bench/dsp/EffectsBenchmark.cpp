@@ -50,6 +50,27 @@ void setCounters(benchmark::State& state)
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Plays the source through, one block per measured iteration.
+template <typename Process>
+void playBlocks(benchmark::State& state, NoiseSource& source, Process process)
+{
+    for (auto _ : state)
+    {
+        auto& block = source.next();
+        process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
+    }
+    setCounters(state);
+}
+
+// Designs one contour band in both channels' sections.
+void designContourBand(ContourEq& contour, size_t band, float gain)
+{
+    for (auto& channel : contour.sections)
+        channel[band].setCoefficients(computePeakingCoeffs(static_cast<float>(sampleRate), ContourEq::bandFrequencies[band],
+                                                           ContourEq::bandQ, gain));
+}
+
 void startEcho(EchoEffect& echo)
 {
     echo.prepare(sampleRate, blockSize);
@@ -82,9 +103,7 @@ void startContour(ContourEq& contour)
     for (int b = 0; b < ContourEq::bandCount; ++b)
     {
         const float gain = b % 2 == 0 ? 4.0f : -3.0f;
-        for (auto& channel : contour.sections)
-            channel[static_cast<size_t>(b)].setCoefficients(computePeakingCoeffs(
-                static_cast<float>(sampleRate), ContourEq::bandFrequencies[static_cast<size_t>(b)], ContourEq::bandQ, gain));
+        designContourBand(contour, static_cast<size_t>(b), gain);
         contour.bandGain[static_cast<size_t>(b)] = gain;
         contour.bandActive[static_cast<size_t>(b)] = true;
     }
@@ -97,13 +116,7 @@ void BM_Echo(benchmark::State& state)
     EchoEffect echo;
     startEcho(echo);
     NoiseSource source;
-    for (auto _ : state)
-    {
-        auto& block = source.next();
-        echo.process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    playBlocks(state, source, [&echo](auto& block) { echo.process(block); });
 }
 BENCHMARK(BM_Echo);
 
@@ -112,13 +125,7 @@ void BM_Chamber(benchmark::State& state)
     ChamberEffect chamber;
     startChamber(chamber, state.range(0) != 0);
     NoiseSource source;
-    for (auto _ : state)
-    {
-        auto& block = source.next();
-        chamber.process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    playBlocks(state, source, [&chamber](auto& block) { chamber.process(block); });
 }
 BENCHMARK(BM_Chamber)->ArgName("shimmer")->Arg(0)->Arg(1);
 
@@ -130,13 +137,7 @@ void BM_ChamberFadedOut(benchmark::State& state)
     NoiseSource source;
     for (int i = 0; i < 100; ++i)
         chamber.process(source.next());
-    for (auto _ : state)
-    {
-        auto& block = source.next();
-        chamber.process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    playBlocks(state, source, [&chamber](auto& block) { chamber.process(block); });
 }
 BENCHMARK(BM_ChamberFadedOut);
 
@@ -145,13 +146,7 @@ void BM_ContourEq(benchmark::State& state)
     ContourEq contour;
     startContour(contour);
     NoiseSource source;
-    for (auto _ : state)
-    {
-        auto& block = source.next();
-        contour.process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    playBlocks(state, source, [&contour](auto& block) { contour.process(block); });
 }
 BENCHMARK(BM_ContourEq);
 
@@ -164,8 +159,7 @@ void BM_ContourEqCompensationUpdate(benchmark::State& state)
     for (auto _ : state)
     {
         gain = gain > 11.0f ? -11.0f : gain + 0.1f;
-        for (auto& channel : contour.sections)
-            channel[5].setCoefficients(computePeakingCoeffs(static_cast<float>(sampleRate), 1000.0f, ContourEq::bandQ, gain));
+        designContourBand(contour, 5, gain);
         contour.updateCompensation();
         benchmark::DoNotOptimize(contour.compensationGain);
     }
@@ -180,13 +174,7 @@ void BM_FxRack(benchmark::State& state)
     startChamber(rack.chamber, state.range(0) != 0);
     startContour(rack.contour);
     NoiseSource source;
-    for (auto _ : state)
-    {
-        auto& block = source.next();
-        rack.process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    playBlocks(state, source, [&rack](auto& block) { rack.process(block); });
 }
 BENCHMARK(BM_FxRack)->ArgName("shimmer")->Arg(0)->Arg(1);
 
@@ -197,14 +185,10 @@ void BM_PostAmpEqualiser(benchmark::State& state)
     eq.prepare(sampleRate);
     eq.jumpToLevelOfProfile(5.0f);
     NoiseSource source;
-    for (auto _ : state)
-    {
+    playBlocks(state, source, [&eq](auto& block) {
         eq.updateCoefficients(3.0f, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
-        auto& block = source.next();
         eq.process(block, blockSize, 2, true, 5.0f);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    });
 }
 BENCHMARK(BM_PostAmpEqualiser);
 
@@ -215,15 +199,11 @@ void BM_PostAmpEqualiserMovingKnob(benchmark::State& state)
     eq.prepare(sampleRate);
     NoiseSource source;
     float low = -12.0f;
-    for (auto _ : state)
-    {
+    playBlocks(state, source, [&eq, &low](auto& block) {
         low = low > 11.9f ? -12.0f : low + 0.01f;
         eq.updateCoefficients(low, -2.0f, 4.0f, 0.3f, 0.2f, 5.0f, 0.6f);
-        auto& block = source.next();
         eq.process(block, blockSize, 2, true, 5.0f);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-    setCounters(state);
+    });
 }
 BENCHMARK(BM_PostAmpEqualiserMovingKnob);
 } // namespace

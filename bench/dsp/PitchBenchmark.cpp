@@ -55,22 +55,31 @@ void setCounters(benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
 }
 
-void engineLinkedStereo(benchmark::State& state)
+// Plays the signal through in stereo blocks, one block per measured iteration.
+template <typename Process>
+void playStereoBlocks(benchmark::State& state, Process process)
 {
-    morvak::dsp::PitchShifterEngine engine;
-    engine.prepare(sampleRate, 2);
-    engine.requestSemitones(static_cast<int>(state.range(0)));
     StereoSignal signal;
     std::vector<float> left(blockSize), right(blockSize);
     for (auto _ : state)
     {
         signal.next(left, right);
-        for (int i = 0; i < blockSize; ++i)
-            engine.processFrame(left[static_cast<std::size_t>(i)], right[static_cast<std::size_t>(i)]);
+        process(left.data(), right.data());
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
     setCounters(state);
+}
+
+void engineLinkedStereo(benchmark::State& state)
+{
+    morvak::dsp::PitchShifterEngine engine;
+    engine.prepare(sampleRate, 2);
+    engine.requestSemitones(static_cast<int>(state.range(0)));
+    playStereoBlocks(state, [&engine](float* left, float* right) {
+        for (int i = 0; i < blockSize; ++i)
+            engine.processFrame(left[i], right[i]);
+    });
 }
 
 void transpositionStereo(benchmark::State& state)
@@ -79,17 +88,10 @@ void transpositionStereo(benchmark::State& state)
     shifter.setSemitones(static_cast<int>(state.range(0)));
     shifter.setEnabled(true);
     shifter.prepare(sampleRate, blockSize, 2);
-    StereoSignal signal;
-    std::vector<float> left(blockSize), right(blockSize);
-    for (auto _ : state)
-    {
-        signal.next(left, right);
-        float* channels[2] = { left.data(), right.data() };
+    playStereoBlocks(state, [&shifter](float* left, float* right) {
+        float* channels[2] = { left, right };
         shifter.process(channels, 2, blockSize);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-    }
-    setCounters(state);
+    });
 }
 
 void shimmerStereo(benchmark::State& state)
@@ -97,17 +99,10 @@ void shimmerStereo(benchmark::State& state)
     morvak::dsp::ShimmerPitchShifter shifter;
     shifter.setSemitones(12);
     shifter.prepare(sampleRate, blockSize, 2);
-    StereoSignal signal;
-    std::vector<float> left(blockSize), right(blockSize);
-    for (auto _ : state)
-    {
-        signal.next(left, right);
-        float* channels[2] = { left.data(), right.data() };
+    playStereoBlocks(state, [&shifter](float* left, float* right) {
+        float* channels[2] = { left, right };
         shifter.process(channels, 2, blockSize);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-    }
-    setCounters(state);
+    });
 }
 
 } // namespace

@@ -1,57 +1,46 @@
 #include "dsp/effects/BiquadDesign.h"
 
+#include "dsp/pedals/blocks/BiquadCoefficients.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace morvak::dsp
 {
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-
-struct Angle
+// The design runs in double and is rounded once for the float sections.
+BiquadCoeffs roundedForSection(const BiquadCoefficients& c)
 {
-    double cosW0;
-    double alpha;
-};
-
-Angle angleFor(double sampleRate, double frequency, double q)
-{
-    const double w0 = twoPi * frequency / sampleRate;
-    return { std::cos(w0), std::sin(w0) * 0.5 / std::max(q, 0.05) };
+    return { static_cast<float>(c.b0), static_cast<float>(c.b1), static_cast<float>(c.b2),
+             static_cast<float>(c.a1), static_cast<float>(c.a2) };
 }
 
-BiquadCoeffs normalised(double b0, double b1, double b2, double a0, double a1, double a2)
+double limitedFrequency(float frequency, double lowest, double sampleRate)
 {
-    return { static_cast<float>(b0 / a0), static_cast<float>(b1 / a0), static_cast<float>(b2 / a0),
-             static_cast<float>(a1 / a0), static_cast<float>(a2 / a0) };
+    return std::clamp(static_cast<double>(frequency), lowest, 0.49 * sampleRate);
 }
+
+double limitedQ(float q) { return std::max(static_cast<double>(q), 0.05); }
 } // namespace
 
 BiquadCoeffs computeHighPassCoeffs(float sampleRate, float frequency, float q)
 {
     const double fs = sampleRate;
-    const double f = std::clamp(static_cast<double>(frequency), 5.0, 0.49 * fs);
-    const auto [c, alpha] = angleFor(fs, f, q);
-    return normalised((1.0 + c) * 0.5, -(1.0 + c), (1.0 + c) * 0.5, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
+    return roundedForSection(BiquadCoefficients::highPass(limitedFrequency(frequency, 5.0, fs), limitedQ(q), fs));
 }
 
 BiquadCoeffs computeLowPassCoeffs(float sampleRate, float frequency, float q)
 {
     const double fs = sampleRate;
-    const double f = std::clamp(static_cast<double>(frequency), 10.0, 0.49 * fs);
-    const auto [c, alpha] = angleFor(fs, f, q);
-    return normalised((1.0 - c) * 0.5, 1.0 - c, (1.0 - c) * 0.5, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
+    return roundedForSection(BiquadCoefficients::lowPass(limitedFrequency(frequency, 10.0, fs), limitedQ(q), fs));
 }
 
 BiquadCoeffs computePeakingCoeffs(float sampleRate, float frequency, float q, float gainDb)
 {
     const double fs = sampleRate;
-    const double a = std::pow(10.0, static_cast<double>(gainDb) / 40.0);
-    const double f = std::clamp(static_cast<double>(frequency), 10.0, 0.49 * fs);
-    const auto [c, alpha] = angleFor(fs, f, q);
-    return normalised(1.0 + alpha * a, -2.0 * c, 1.0 - alpha * a, 1.0 + alpha / a, -2.0 * c, 1.0 - alpha / a);
+    return roundedForSection(BiquadCoefficients::peaking(limitedFrequency(frequency, 10.0, fs), limitedQ(q),
+                                                         static_cast<double>(gainDb), fs));
 }
 
 } // namespace morvak::dsp

@@ -5,9 +5,9 @@
 namespace morvak::dsp
 {
 
-// Second-order designs after the audio-EQ cookbook, alpha = sin(w0) / (2 max(Q, 0.05)).
-// The high-pass limits its frequency to [5, 0.49 fs], the low-pass and the peaking filter to
-// [10, 0.49 fs].
+// The effects' second-order designs: the shared cookbook designs with Q raised to at least 0.05
+// and the frequency limited to [5, 0.49 fs] for the high-pass and to [10, 0.49 fs] for the
+// low-pass and the peaking filter, rounded to float for BiquadSection.
 BiquadCoeffs computeHighPassCoeffs(float sampleRate, float frequency, float q);
 BiquadCoeffs computeLowPassCoeffs(float sampleRate, float frequency, float q);
 BiquadCoeffs computePeakingCoeffs(float sampleRate, float frequency, float q, float gainDb);

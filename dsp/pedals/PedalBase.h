@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,9 @@ protected:
     virtual void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) = 0;
 
     double getOversampledRate() const noexcept { return sampleRate * oversamplingFactor; }
+
+    // Knob values are 0..1; the updates clamp what they are handed into that range.
+    static float clamp01 (float value) noexcept { return std::clamp (value, 0.0f, 1.0f); }
 
     void setLevel (float newLevel) noexcept { levelTarget = newLevel; }
     void setMix (float newMix) noexcept { mixTarget = newMix; }

@@ -7,8 +7,6 @@ namespace morvak::dsp
 {
 namespace
 {
-float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
-
 // Each first clipper's bias and its output at the bias, so that silence stays at zero.
 constexpr float crushBias = 0.045f;
 constexpr float crushOffset = 0.044965904f;

@@ -7,8 +7,6 @@ namespace morvak::dsp
 {
 namespace
 {
-float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
-
 // Burn values below this leave the signal before the gain untouched.
 constexpr float minimumBurn = 1.0e-4f;
 } // namespace

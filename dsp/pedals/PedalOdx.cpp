@@ -5,11 +5,6 @@
 
 namespace morvak::dsp
 {
-namespace
-{
-float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
-} // namespace
-
 PedalOdx::PedalOdx() = default;
 
 PedalOdx::~PedalOdx() = default;

@@ -12,8 +12,6 @@ constexpr double focusFrequency = 1150.0;
 // The clipper's bias, and its output at the bias, so that silence stays at zero.
 constexpr float clipperBias = 0.03f;
 constexpr float clipperOffset = 0.029989893f;
-
-float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
 } // namespace
 
 PedalScream::PedalScream() : PedalScream (1.0f) {}

@@ -7,8 +7,6 @@ namespace morvak::dsp
 {
 namespace
 {
-float clamp01 (float x) { return std::clamp (x, 0.0f, 1.0f); }
-
 // Output gain per voicing, indexed by 2 x crunch + scoop.
 constexpr float loudnessTable[] = { 0.13735f, 0.31953f, 0.11224f, 0.2278f };
 } // namespace

@@ -16,10 +16,7 @@ void PitchShifter::prepare(double sampleRate, int /*blockSize*/, int numChannels
     if (engine == nullptr)
         engine = std::make_unique<PitchShifterEngine>();
 
-    if (! std::isfinite(sampleRate) || sampleRate <= 0.0)
-        engine->prepare(0.0, numChannels); // resets and leaves the engine unprepared
-    else
-        engine->prepare(sampleRate, numChannels);
+    engine->prepare(sampleRate, numChannels);
 
     const double rate = PitchShifterEngine::clampSampleRate(sampleRate);
     fadeStep = 1.0f / static_cast<float>(std::max(1L, std::lround(0.02 * rate)));
@@ -71,33 +68,11 @@ void PitchShifter::process(float* const* channels, int numChannels, int numSampl
 
     const bool pointersPresent = channels[0] != nullptr && (numChannels < 2 || channels[1] != nullptr);
     if (running && enabled && semitones != 0 && startDelay == 0 && wetGain == 1.0f && pointersPresent)
-        processFullyWet(channels, numChannels, numSamples);
+        engine->processBlock(channels[0], numChannels > 1 ? channels[1] : nullptr, numSamples);
     else if (running)
         processWithFade(channels, numChannels, numSamples);
 
     active = running;
-}
-
-void PitchShifter::processFullyWet(float* const* channels, int numChannels, int numSamples) noexcept
-{
-    float* left = channels[0];
-    if (engine->getNumChannels() == 1)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            left[i] = engine->processSample(left[i]);
-        return;
-    }
-
-    float* right = numChannels > 1 ? channels[1] : nullptr;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float l = left[i];
-        float r = right != nullptr ? right[i] : 0.0f;
-        engine->processFrame(l, r);
-        left[i] = l;
-        if (right != nullptr)
-            right[i] = r;
-    }
 }
 
 void PitchShifter::processWithFade(float* const* channels, int numChannels, int numSamples) noexcept

@@ -38,7 +38,6 @@ public:
 
 private:
     void resetRunState() noexcept;
-    void processFullyWet(float* const* channels, int numChannels, int numSamples) noexcept;
     void processWithFade(float* const* channels, int numChannels, int numSamples) noexcept;
 
     std::unique_ptr<PitchShifterEngine> engine;

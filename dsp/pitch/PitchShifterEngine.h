@@ -61,6 +61,33 @@ public:
         right = frame[1];
     }
 
+    // Fully wet over a block, in place. A missing channel reads as 0 and is not written; a
+    // one-channel engine leaves the right channel alone.
+    void processBlock(float* left, float* right, int numSamples) noexcept
+    {
+        if (numChannels == 1)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float out = processSample(left != nullptr ? left[i] : 0.0f);
+                if (left != nullptr)
+                    left[i] = out;
+            }
+            return;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float l = left != nullptr ? left[i] : 0.0f;
+            float r = right != nullptr ? right[i] : 0.0f;
+            processFrame(l, r);
+            if (left != nullptr)
+                left[i] = l;
+            if (right != nullptr)
+                right[i] = r;
+        }
+    }
+
     double readPositionForDelay(double delay) const noexcept
     {
         const double position = static_cast<double>(writePosition) - delay;

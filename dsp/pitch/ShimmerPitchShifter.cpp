@@ -1,7 +1,6 @@
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace morvak::dsp
 {
@@ -16,10 +15,7 @@ void ShimmerPitchShifter::prepare(double sampleRate, int /*blockSize*/, int numC
     if (engine == nullptr)
         engine = std::make_unique<PitchShifterEngine>();
 
-    if (! std::isfinite(sampleRate) || sampleRate <= 0.0)
-        engine->prepare(0.0, numChannels); // resets and leaves the engine unprepared
-    else
-        engine->prepare(sampleRate, numChannels);
+    engine->prepare(sampleRate, numChannels);
 }
 
 void ShimmerPitchShifter::reset() noexcept
@@ -56,28 +52,7 @@ void ShimmerPitchShifter::process(float* const* channels, int numChannels, int n
     }
 
     engine->requestSemitones(semitones);
-
-    if (engine->getNumChannels() == 1)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float out = engine->processSample(left != nullptr ? left[i] : 0.0f);
-            if (left != nullptr)
-                left[i] = out;
-        }
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float l = left != nullptr ? left[i] : 0.0f;
-        float r = right != nullptr ? right[i] : 0.0f;
-        engine->processFrame(l, r);
-        if (left != nullptr)
-            left[i] = l;
-        if (right != nullptr)
-            right[i] = r;
-    }
+    engine->processBlock(left, right, numSamples);
 }
 
 } // namespace morvak::dsp

@@ -1,4 +1,5 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
+#include "processor/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,9 @@
 
 namespace
 {
-std::unique_ptr<GRIMHALDEAudioProcessor> makeProcessor()
-{
-    std::unique_ptr<juce::AudioProcessor> created { createPluginFilter() };
-    auto* processor = dynamic_cast<GRIMHALDEAudioProcessor*>(created.get());
-    if (processor == nullptr)
-        return {};
-    created.release();
-    return std::unique_ptr<GRIMHALDEAudioProcessor>(processor);
-}
-
 TEST(ProcessorFrame, AnswersWithItsIdentity)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     ASSERT_NE(processor, nullptr);
 
     EXPECT_EQ(processor->getName(), "GRIMHALDE");
@@ -44,7 +35,7 @@ TEST(ProcessorFrame, AnswersWithItsIdentity)
 
 TEST(ProcessorFrame, StartsWithStereoBusesNamedInputAndOutput)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     ASSERT_EQ(processor->getBusCount(true), 1);
     ASSERT_EQ(processor->getBusCount(false), 1);
     EXPECT_EQ(processor->getBus(true, 0)->getName(), "Input");
@@ -63,7 +54,7 @@ struct LayoutCase
 
 TEST(ProcessorFrame, AcceptsMonoAndStereoLayoutsExceptStereoToMono)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     const std::vector<LayoutCase> cases {
         { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
         { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true },
@@ -87,7 +78,7 @@ TEST(ProcessorFrame, AcceptsMonoAndStereoLayoutsExceptStereoToMono)
 
 TEST(ProcessorFrame, MonoBusesAreNotStereoMainBuses)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add(juce::AudioChannelSet::mono());
     layout.outputBuses.add(juce::AudioChannelSet::stereo());
@@ -97,7 +88,7 @@ TEST(ProcessorFrame, MonoBusesAreNotStereoMainBuses)
 
 TEST(ProcessorFrame, PublishedValuesStartEmpty)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     EXPECT_EQ(processor->tunerFrequency.load(), 0.0f);
     EXPECT_EQ(processor->tunerNote.load(), -1);
     EXPECT_EQ(processor->tunerCents.load(), 0.0f);
@@ -110,7 +101,7 @@ TEST(ProcessorFrame, PublishedValuesStartEmpty)
 
 TEST(ProcessorFrame, EffectStereoSwitchesStartOn)
 {
-    auto processor = makeProcessor();
+    auto processor = makeProcessorFromFactory();
     auto& tree = processor->getParameterTree();
     for (const char* identifier : { "fxStereo", "fxEchoStereo", "fxChamberStereo" })
         EXPECT_GT(tree.getRawParameterValue(identifier)->load(), 0.5f) << identifier;
@@ -120,8 +111,8 @@ TEST(ProcessorFrame, ManyProcessorsConstructAndDestroyWithoutPreparation)
 {
     for (int round = 0; round < 4; ++round)
     {
-        auto first = makeProcessor();
-        auto second = makeProcessor();
+        auto first = makeProcessorFromFactory();
+        auto second = makeProcessorFromFactory();
         EXPECT_NE(first.get(), second.get());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/GRIMHALDEAudioProcessor.h"
+#include "processor/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ public:
     explicit ProcessorRig(int inputChannels = 2, int outputChannels = 2)
         : numInputs(inputChannels), numOutputs(outputChannels)
     {
-        std::unique_ptr<juce::AudioProcessor> created { createPluginFilter() };
-        auto* made = dynamic_cast<GRIMHALDEAudioProcessor*>(created.get());
-        if (made != nullptr)
-        {
-            created.release();
-            owned.reset(made);
-        }
+        owned = makeProcessorFromFactory();
 
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add(juce::AudioChannelSet::canonicalChannelSet(numInputs));

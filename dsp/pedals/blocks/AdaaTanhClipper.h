@@ -1,7 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
+#include "dsp/pedals/blocks/AdaaClipper.h"
 #include "dsp/pedals/blocks/LogCoshTable.h"
 
 #include <array>
@@ -10,10 +9,8 @@
 namespace morvak::dsp
 {
 // Soft clipper y = tanh(k u) / k with a separate k for each polarity, anti-aliased with the
-// first-order antiderivative method: the output is the mean of the curve between the previous
-// and the current input. At high drive the two antiderivative values are large and nearly equal,
-// so their difference is formed in double; the interface stays float. One channel.
-class AdaaTanhClipper
+// first-order antiderivative method. One channel.
+class AdaaTanhClipper : public AdaaClipper<AdaaTanhClipper>
 {
 public:
     AdaaTanhClipper (double positiveK, double negativeK) noexcept { setShape (positiveK, negativeK); }
@@ -23,32 +20,11 @@ public:
     {
         sides[0] = { positiveK, 1.0 / (positiveK * positiveK) };
         sides[1] = { negativeK, 1.0 / (negativeK * negativeK) };
-        previousAntiderivative = antiderivativeAt (previousInput);
-    }
-
-    // Forced inline: it sits in the inner loop of every pedal that uses it.
-    forcedinline float process (float input) noexcept
-    {
-        const double u = input;
-        const auto antiderivative = antiderivativeAt (u);
-        const auto step = u - previousInput;
-        const auto output = std::abs (step) >= minimumStep ? (antiderivative - previousAntiderivative) / step
-                                                           : curveAt (0.5 * (u + previousInput));
-        previousInput = u;
-        previousAntiderivative = antiderivative;
-        return static_cast<float> (output);
-    }
-
-    void reset() noexcept
-    {
-        previousInput = 0.0;
-        previousAntiderivative = 0.0;
+        followCurveChange();
     }
 
 private:
-    // Below this input step the difference quotient loses precision, and the curve is taken at
-    // the midpoint instead.
-    static constexpr double minimumStep = 1.0e-5;
+    friend class AdaaClipper<AdaaTanhClipper>;
 
     struct Side
     {
@@ -71,7 +47,5 @@ private:
     }
 
     std::array<Side, 2> sides {};
-    double previousInput = 0.0;
-    double previousAntiderivative = 0.0;
 };
 } // namespace morvak::dsp

@@ -41,15 +41,6 @@ juce::AudioBuffer<float> ones (int numSamples)
 
     return buffer;
 }
-
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
 } // namespace
 
 TEST (PedalBase, FadeInAndOutFollowTheEightMillisecondCurve)

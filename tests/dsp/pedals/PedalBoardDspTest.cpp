@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 using namespace pedaltest;
 using morvak::dsp::PedalBoardDsp;
@@ -45,15 +44,6 @@ void playSeries (const std::vector<TestPedal*>& pedals, juce::AudioBuffer<float>
         }
     }
 }
-
-bool equal (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
 } // namespace
 
 TEST (PedalBoardDsp, SlotOrderIsSeriesOrder)
@@ -88,7 +78,7 @@ TEST (PedalBoardDsp, SlotOrderIsSeriesOrder)
         playBoard (board, viaBoard);
         playSeries (series, viaSeries);
 
-        EXPECT_TRUE (equal (viaBoard, viaSeries));
+        EXPECT_TRUE (bitIdentical (viaBoard, viaSeries));
     }
 }
 
@@ -133,12 +123,12 @@ TEST (PedalBoardDsp, APedalLeavingTheBoardFadesOutThenCostsNothing)
     const auto dry = fading;
     playBoard (board, fading);
     EXPECT_NEAR (board.hyper.getFade(), std::exp (-blockSize * 4 / (0.008 * rate)), 1.0e-3);
-    EXPECT_FALSE (equal (fading, dry));
+    EXPECT_FALSE (bitIdentical (fading, dry));
 
     auto later = whiteNoise (2, 4800, 0.4f, 43);
     playBoard (board, later);
     auto after = whiteNoise (2, 4800, 0.4f, 44);
     const auto expected = after;
     playBoard (board, after);
-    EXPECT_TRUE (equal (after, expected));
+    EXPECT_TRUE (bitIdentical (after, expected));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pedaltest
 {
@@ -143,6 +144,15 @@ juce::AudioBuffer<float> whiteNoise (int numChannels, int numSamples, float ampl
             buffer.setSample (channel, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
 
     return buffer;
+}
+
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
 }
 
 juce::AudioBuffer<float> slice (juce::AudioBuffer<float>& buffer, int start, int length)

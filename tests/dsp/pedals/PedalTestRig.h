@@ -60,6 +60,9 @@ juce::AudioBuffer<float> sine (int numChannels, int numSamples, double frequency
 juce::AudioBuffer<float> logSweep (int numChannels, int numSamples, double sampleRate, float amplitude);
 juce::AudioBuffer<float> whiteNoise (int numChannels, int numSamples, float amplitude, juce::int64 seed);
 
+// Each channel of a holds the same bits as the same channel of b, over a's length.
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
 // A view of samples [start, start + length) of the buffer, sharing its memory.
 juce::AudioBuffer<float> slice (juce::AudioBuffer<float>& buffer, int start, int length);
 

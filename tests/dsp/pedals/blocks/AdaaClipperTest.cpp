@@ -77,6 +77,25 @@ std::vector<float> inputsAtDrive (float drive)
     return inputs;
 }
 
+// Runs the clipper over the inputs of one drive and returns its largest distance from the exact
+// mean; every output must stay within bound.
+template <typename Clipper, typename Reference>
+double worstDeviationAtDrive (Clipper& clipper, const Reference& reference, float drive, double bound)
+{
+    Real previous = 0;
+    double worst = 0.0;
+
+    for (const auto u : inputsAtDrive (drive))
+    {
+        const auto output = clipper.process (u);
+        worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
+        EXPECT_LE (std::abs (output), bound);
+        previous = u;
+    }
+
+    return worst;
+}
+
 struct TanhShape
 {
     double positiveK;
@@ -99,16 +118,7 @@ TEST (AdaaClipper, TanhMatchesTheExactMeanAtEveryDrive)
         for (const auto drive : drives)
         {
             AdaaTanhClipper clipper (shape.positiveK, shape.negativeK);
-            Real previous = 0;
-            double worst = 0.0;
-
-            for (const auto u : inputsAtDrive (drive))
-            {
-                const auto output = clipper.process (u);
-                worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
-                EXPECT_LE (std::abs (output), limit * (1.0 + 1.0e-7));
-                previous = u;
-            }
+            const auto worst = worstDeviationAtDrive (clipper, reference, drive, limit * (1.0 + 1.0e-7));
 
             EXPECT_LT (worst, tolerance) << "k+ " << shape.positiveK << " k- " << shape.negativeK << " drive " << drive;
         }
@@ -122,16 +132,7 @@ TEST (AdaaClipper, HardClipperMatchesTheExactMeanAndNeverExceedsOne)
     for (const auto drive : drives)
     {
         AdaaHardClipper clipper;
-        Real previous = 0;
-        double worst = 0.0;
-
-        for (const auto u : inputsAtDrive (drive))
-        {
-            const auto output = clipper.process (u);
-            worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
-            EXPECT_LE (std::abs (output), 1.0f);
-            previous = u;
-        }
+        const auto worst = worstDeviationAtDrive (clipper, reference, drive, 1.0);
 
         EXPECT_LT (worst, tolerance) << "drive " << drive;
     }
