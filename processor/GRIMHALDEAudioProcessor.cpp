@@ -1,6 +1,6 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
 
-#include "nam/architectures.h"
+#include "processor/NamModelLoading.h"
 
 GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     : juce::AudioProcessor(BusesProperties()
@@ -29,13 +29,7 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     fx1PingPong = parameters.getRawParameterValue("fx1PingPong");
     fx2Shimmer = parameters.getRawParameterValue("fx2Shimmer");
 
-    // Registering the model architectures explicitly keeps them in a static link.
-    nam::wavenet::RegisterFactory();
-    nam::lstm::RegisterFactory();
-    nam::convnet::RegisterFactory();
-    nam::linear::RegisterFactory();
-    nam::slimmable_container::RegisterFactory();
-    nam::sequential::RegisterFactory();
+    registerModelArchitectures();
 
     midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"));
 

@@ -16,22 +16,6 @@ namespace
 constexpr double modelSampleRate = 48000.0;
 constexpr int minimumModelBufferSize = 64;
 
-void registerArchitecturesOnce()
-{
-    // Every architecture is registered, so a file of one the runtime does not run is refused by
-    // its name rather than as unknown.
-    static const bool registered = []
-    {
-        nam::wavenet::RegisterFactory();
-        nam::lstm::RegisterFactory();
-        nam::convnet::RegisterFactory();
-        nam::linear::RegisterFactory();
-        nam::slimmable_container::RegisterFactory();
-        nam::sequential::RegisterFactory();
-        return true;
-    }();
-    (void) registered;
-}
 
 void logLoadFailure(const juce::String& fileName, const juce::String& reason)
 {
@@ -94,7 +78,7 @@ nlohmann::json parseNamModel(nlohmann::json modelFile)
 
 std::shared_ptr<nam::DSP> createNamDsp(const nlohmann::json& model, double sampleRate, int blockSize)
 {
-    registerArchitecturesOnce();
+    registerModelArchitectures();
 
     std::shared_ptr<nam::DSP> dsp = nam::get_dsp(model);
     if (dsp == nullptr)
@@ -180,4 +164,21 @@ void runModelInChunks(nam::DSP& model, float* samples, int numSamples) noexcept
     const int chunk = std::max(1, model.GetMaxBufferSize());
     for (int position = 0; position < numSamples; position += chunk)
         model.process(samples + position, samples + position, std::min(chunk, numSamples - position));
+}
+
+void registerModelArchitectures()
+{
+    // Every architecture is registered, so a file of one the runtime does not run is refused by
+    // its name rather than as unknown.
+    static const bool registered = []
+    {
+        nam::wavenet::RegisterFactory();
+        nam::lstm::RegisterFactory();
+        nam::convnet::RegisterFactory();
+        nam::linear::RegisterFactory();
+        nam::slimmable_container::RegisterFactory();
+        nam::sequential::RegisterFactory();
+        return true;
+    }();
+    (void) registered;
 }

@@ -19,6 +19,10 @@ using ModelResourceOpener = std::function<std::unique_ptr<juce::InputStream>(con
 
 ModelResourceOpener embeddedModelResources();
 
+// Registers every model architecture of the runtime once; the explicit calls keep them in a static
+// link. Any thread; later calls do nothing.
+void registerModelArchitectures();
+
 // Picks the model to build from a parsed model file: for a slimmable container its smallest
 // sub-model (given the container's sample rate and metadata where it has none of its own),
 // otherwise the file itself.
