@@ -13,6 +13,7 @@ import sys
 
 import numpy as np
 import torch
+from scipy import signal
 
 import reference
 import signals
@@ -43,13 +44,14 @@ def rms_db(y):
     return 20.0 * np.log10(max(1e-12, float(np.sqrt(np.mean(y ** 2)))))
 
 
-def gain_estimate(model):
-    """How much the model compresses, 0 (clean) .. 1 (fully saturated): one minus the rise in
-    output level, in proportion, when the reference phrase is played 24 dB louder."""
-    phrase = read_dry_phrase()
-    quiet = rms_db(run(model, phrase * 10 ** (-30 / 20)))
-    loud = rms_db(run(model, phrase * 10 ** (-6 / 20)))
-    return float(np.clip(1.0 - (loud - quiet) / 24.0, 0.0, 1.0))
+def nonlinear_fraction(x, y):
+    """Share of the output power that no linear filter of the input explains (from the
+    coherence of input and output): 0 for a clean, linear profile, growing with distortion."""
+    _, cross = signal.csd(x, y, signals.SAMPLE_RATE, nperseg=8192)
+    _, input_power = signal.welch(x, signals.SAMPLE_RATE, nperseg=8192)
+    _, output_power = signal.welch(y, signals.SAMPLE_RATE, nperseg=8192)
+    linear = np.sum(np.abs(cross) ** 2 / np.maximum(input_power, 1e-30))
+    return float(np.clip(1.0 - linear / np.sum(output_power), 0.0, 1.0))
 
 
 def export(target):
@@ -62,9 +64,10 @@ def export(target):
     shipped = wavenet.WaveNet()
     shipped.load_flat_weights(draft["weights"])
     shipped = shipped.double().eval()
+    x_validation, y_validation = load_pair(target.name, "validation")
     metadata = {
         "loudness": rms_db(run(shipped, read_dry_phrase())),
-        "gain": gain_estimate(shipped),
+        "gain": nonlinear_fraction(x_validation.numpy(), run(shipped, x_validation.numpy())),
         "gear_type": target.gear_type,
         "tone_type": target.tone_type,
     }
@@ -85,14 +88,27 @@ def export(target):
     os.makedirs(VECTORS, exist_ok=True)
     x.astype("<f4").tofile(os.path.join(VECTORS, "input.f32"))
     expected.astype("<f4").tofile(os.path.join(VECTORS, f"{target.name}.f32"))
-    x_validation, y_validation = load_pair(target.name, "validation")
     plain, emphasised = validation_esr(single, x_validation, y_validation)
     return {"name": target.name, "voice": target.voice, "tone_type": target.tone_type,
             "validation_esr": plain, "validation_esr_pre_emphasis": emphasised,
             "bar": target.esr_bar, "met": plain <= target.esr_bar, "steps": state["step"],
             "training_seconds": round(state["elapsed"]), "loudness": metadata["loudness"],
             "gain": metadata["gain"],
+            "target_nonlinear_fraction": nonlinear_fraction(x_validation.numpy(), y_validation.numpy()),
             "float32_vs_float64": float(np.max(np.abs(float_output - expected)))}
+
+
+def markdown_table(rows):
+    """The validation table as it appears in README.md."""
+    lines = ["| model | voice | tone type | target nonlinear fraction | validation ESR | bar | met | "
+             "steps | gain (model) | loudness (dB) |",
+             "|---|---|---|---|---|---|---|---|---|---|"]
+    for row in rows:
+        lines.append(f"| {row['name']} | {row['voice']} | {row['tone_type']} | "
+                     f"{row['target_nonlinear_fraction']:.3f} | "
+                     f"{row['validation_esr']:.4f} | {row['bar']:.2f} | {'yes' if row['met'] else 'no'} | "
+                     f"{row['steps']} | {row['gain']:.2f} | {row['loudness']:.1f} |")
+    return "\n".join(lines)
 
 
 def main(names):
@@ -108,8 +124,10 @@ def main(names):
               f"{'met' if row['met'] else 'NOT met'}), {row['steps']} steps, loudness "
               f"{row['loudness']:.1f} dB, gain {row['gain']:.2f}, float32 deviation "
               f"{row['float32_vs_float64']:.2e}", flush=True)
+    rows = [table[t.name] for t in TARGETS if t.name in table]
     with open(ESR_TABLE, "w") as f:
-        json.dump([table[t.name] for t in TARGETS if t.name in table], f, indent=1)
+        json.dump(rows, f, indent=1)
+    print(markdown_table(rows))
 
 
 if __name__ == "__main__":

@@ -27,23 +27,25 @@ class Target:
         return 0.05 if self.tone_type in ("clean", "crunch") else 0.10
 
 
+# The amplifiers are numbered by the nonlinear fraction measured on their rendered validation
+# target (see export.py), from the cleanest to the most distorted.
 TARGETS = [
-    Target("amp01", "studio preamp, clean and full", "preamp", "clean",
-           "gx_studiopre#studiopre", {"volume": 0.3, "master": 0.4}),
-    Target("amp02", "small combo at low gain, clean with a soft edge", "amp", "clean",
+    Target("amp01", "small combo at low gain, clean", "amp", "clean",
            "gx_redeye#chump", {"Gain": 0.2, "Volume": 0.15, "Intensity": 0.0}),
-    Target("amp03", "larger combo at medium gain, edge of break-up", "amp", "crunch",
+    Target("amp02", "larger combo at medium gain, clean with a soft edge", "amp", "clean",
            "gx_redeye#bigchump", {"Gain": 0.5, "Volume": 0.4, "Intensity": 0.0}),
-    Target("amp04", "vintage-style single-channel amp, light crunch", "amp", "crunch",
-           "gx_w20#w20", {"gain": 0.2, "level": 0.4}),
-    Target("amp05", "small combo pushed hard, crunch", "amp", "crunch",
-           "gx_redeye#vibrochump", {"Gain": 0.8, "Volume": 0.25, "Intensity": 0.0}),
-    Target("amp06", "British-style preamp at low drive", "preamp", "overdrive",
+    Target("amp03", "bright studio preamp, light crunch", "preamp", "crunch",
+           "gx_studiopre#studiopre", {"volume": 0.3, "master": 0.4}),
+    Target("amp04", "British-style preamp at low drive, crunch", "preamp", "crunch",
            "gx_jcm800pre_#_jcm800pre_", {"P6v": 0.2, "GAIN": -13.0}),
-    Target("amp07", "British-style preamp at high drive", "preamp", "overdrive",
-           "gx_jcm800pre_#_jcm800pre_", {"P6v": 0.75, "GAIN": -12.0}),
-    Target("amp08", "high-gain amplifier, tight", "amp", "hi_gain",
+    Target("amp05", "high-gain circuit at moderate drive, tight crunch", "amp", "crunch",
            "gxmetal_amp#metal_amp", {"DRIVE": 12.0, "PREGAIN": 6.0, "GAIN1": 2.0}),
+    Target("amp06", "small combo pushed hard, overdrive", "amp", "overdrive",
+           "gx_redeye#vibrochump", {"Gain": 0.8, "Volume": 0.25, "Intensity": 0.0}),
+    Target("amp07", "vintage-style single-channel amp, driven", "amp", "overdrive",
+           "gx_w20#w20", {"gain": 0.2, "level": 0.4}),
+    Target("amp08", "British-style preamp at high drive", "preamp", "hi_gain",
+           "gx_jcm800pre_#_jcm800pre_", {"P6v": 0.75, "GAIN": -12.0}),
     Target("amp09", "high-gain head at full drive", "amp", "hi_gain",
            "gxmetal_head#metal_head", {"DRIVE": 0.7, "PREGAIN": 6.0, "GAIN1": 8.0, "HIGHGAIN": 1.0}),
     Target("pedal1", "mid-hump overdrive pedal", "pedal", "overdrive",
