@@ -1,0 +1,130 @@
+"""Train one profile's WaveNet for a slice of time, resuming from and saving its checkpoint.
+
+Usage: /usr/bin/python3 train.py NAME --slice-seconds S --budget-seconds B [--threads N]
+
+The learning rate follows a cosine over the model's whole budget of training time, so a
+model trained in many slices (see run_all.py) gets one continuous schedule. The checkpoint
+keeps the model with the best validation ESR seen so far; export.py writes that one.
+"""
+import argparse
+import math
+import os
+import time
+
+import numpy as np
+import torch
+
+import wavenet
+from render import DATA, OUTPUT
+
+CHECKPOINTS = os.path.join(OUTPUT, "checkpoints")
+SEGMENT = 16384          # output samples per segment; each also needs the receptive field before it
+BATCH = 8
+PEAK_RATE = 4e-3
+FINAL_RATE = 1e-4
+WARMUP_STEPS = 100
+PRE_EMPHASIS = 0.85
+SEED = 4242
+
+
+def pre_emphasis(y):
+    return y[..., 1:] - PRE_EMPHASIS * y[..., :-1]
+
+
+def esr(prediction, target):
+    return torch.sum((prediction - target) ** 2, -1).sum() / (torch.sum(target ** 2, -1).sum() + 1e-10)
+
+
+def loss_function(prediction, target):
+    """ESR of the pre-emphasised signals (weights the top end distortion adds) plus plain ESR."""
+    return esr(pre_emphasis(prediction), pre_emphasis(target)) + esr(prediction, target)
+
+
+def load_pair(name, label):
+    x = np.load(os.path.join(DATA, f"x_{label}.npy"))
+    y = np.load(os.path.join(DATA, f"{name}_{label}.npy"))
+    return torch.from_numpy(x), torch.from_numpy(y)
+
+
+@torch.no_grad()
+def validation_esr(model, x, y):
+    """Plain ESR of the whole validation signal, computed in chunks."""
+    model.eval()
+    context = wavenet.RECEPTIVE_FIELD - 1
+    padded = torch.nn.functional.pad(x, (context, 0))
+    chunk = 1 << 17
+    outputs = [model(padded[None, start:start + chunk + context])[0]
+               for start in range(0, len(x), chunk)]
+    model.train()
+    prediction = torch.cat(outputs)[:len(y)]
+    return float(esr(prediction, y)), float(esr(pre_emphasis(prediction), pre_emphasis(y)))
+
+
+def learning_rate(step, elapsed, budget):
+    if step < WARMUP_STEPS:
+        return PEAK_RATE * (step + 1) / WARMUP_STEPS
+    progress = min(1.0, elapsed / budget)
+    return FINAL_RATE + 0.5 * (PEAK_RATE - FINAL_RATE) * (1.0 + math.cos(math.pi * progress))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("name")
+    parser.add_argument("--slice-seconds", type=float, required=True)
+    parser.add_argument("--budget-seconds", type=float, required=True)
+    parser.add_argument("--threads", type=int, default=1)
+    args = parser.parse_args()
+    torch.set_num_threads(args.threads)
+    os.makedirs(CHECKPOINTS, exist_ok=True)
+    path = os.path.join(CHECKPOINTS, f"{args.name}.pt")
+
+    torch.manual_seed(SEED)
+    model = wavenet.WaveNet()
+    optimizer = torch.optim.Adam(model.parameters(), lr=PEAK_RATE)
+    state = {"step": 0, "elapsed": 0.0, "best_esr": float("inf"), "best_model": None, "history": []}
+    if os.path.exists(path):
+        saved = torch.load(path)
+        model.load_state_dict(saved["model"])
+        optimizer.load_state_dict(saved["optimizer"])
+        state = saved["state"]
+
+    x_train, y_train = load_pair(args.name, "train")
+    x_validation, y_validation = load_pair(args.name, "validation")
+    context = wavenet.RECEPTIVE_FIELD - 1
+    rng = np.random.default_rng(SEED + state["step"])
+    slice_start = time.time()
+    start_elapsed = state["elapsed"]
+    running = []
+    while time.time() - slice_start < args.slice_seconds:
+        starts = rng.integers(0, len(x_train) - SEGMENT - context, BATCH)
+        x = torch.stack([x_train[s:s + SEGMENT + context] for s in starts])
+        y = torch.stack([y_train[s + context:s + context + SEGMENT] for s in starts])
+        for group in optimizer.param_groups:
+            group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds)
+        loss = loss_function(model(x), y)
+        optimizer.zero_grad()
+        loss.backward()
+        torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
+        optimizer.step()
+        state["step"] += 1
+        state["elapsed"] = start_elapsed + time.time() - slice_start
+        running.append(float(loss))
+
+    plain, emphasised = validation_esr(model, x_validation, y_validation)
+    if plain < state["best_esr"]:
+        state["best_esr"] = plain
+        state["best_model"] = {k: v.clone() for k, v in model.state_dict().items()}
+    state["history"].append({"step": state["step"], "elapsed": state["elapsed"],
+                             "train_loss": float(np.mean(running)) if running else None,
+                             "validation_esr": plain, "validation_esr_pre_emphasis": emphasised})
+    torch.save({"model": model.state_dict(), "optimizer": optimizer.state_dict(), "state": state},
+               path + ".tmp")
+    os.replace(path + ".tmp", path)
+    print(f"{args.name}: step {state['step']} elapsed {state['elapsed']:.0f}s "
+          f"train loss {np.mean(running) if running else float('nan'):.4f} "
+          f"validation ESR {plain:.4f} (pre-emphasised {emphasised:.4f}) best {state['best_esr']:.4f}",
+          flush=True)
+
+
+if __name__ == "__main__":
+    main()
