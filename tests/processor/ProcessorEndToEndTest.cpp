@@ -504,12 +504,14 @@ struct LatencyCase
 
 TEST(ProcessorEndToEnd, ReportsTheResamplersLatencyOnlyAwayFrom48kHz)
 {
-    // round(rate x 16 / 48000) + 4 when the rate is more than 0.5 Hz away from 48 kHz.
+    // The delay the converters to and from 48 kHz really have, when the rate is more than 0.5 Hz
+    // away from it: the interpolators, the silence the output store starts with and the low-pass
+    // filters (the resampler's impulse tests measure it).
     ProcessorRig rig;
     ASSERT_TRUE(rig.isUsable());
-    for (const auto& latencyCase : { LatencyCase { 44100.0, 19 }, LatencyCase { 48000.0, 0 }, LatencyCase { 48000.4, 0 },
-                                     LatencyCase { 47999.6, 0 }, LatencyCase { 48000.6, 20 }, LatencyCase { 88200.0, 33 },
-                                     LatencyCase { 96000.0, 36 }, LatencyCase { 22050.0, 11 }, LatencyCase { 44100.0, 19 } })
+    for (const auto& latencyCase : { LatencyCase { 44100.0, 24 }, LatencyCase { 48000.0, 0 }, LatencyCase { 48000.4, 0 },
+                                     LatencyCase { 47999.6, 0 }, LatencyCase { 48000.6, 25 }, LatencyCase { 88200.0, 40 },
+                                     LatencyCase { 96000.0, 43 }, LatencyCase { 22050.0, 18 }, LatencyCase { 44100.0, 24 } })
     {
         rig.prepare(latencyCase.rate, 512);
         EXPECT_EQ(rig.processor().getLatencySamples(), latencyCase.latency) << latencyCase.rate << " Hz";
