@@ -287,6 +287,9 @@ TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
 
         plugin->setPlayConfigDetails(2, 2, rates[which], 512);
         plugin->prepareToPlay(rates[which], 512);
+        // A VST3 plug-in announces a new latency through its host context, which the host's
+        // message thread takes up: let it run before reading the value.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
         reportedLatency[which] = plugin->getLatencySamples();
         lines[which] = lowPassedWithoutDelay(playLine(*plugin, rates[which], 512, 1.6), rates[which], 4000.0);
         plugin->releaseResources();
