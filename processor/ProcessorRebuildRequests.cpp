@@ -49,7 +49,7 @@ void GRIMHALDEAudioProcessor::addRightChannelModels()
         return;
 
     const auto published = ampWindows.getPublishedWindow();
-    if (published == nullptr || !!published->everySlotHasRight())
+    if (published == nullptr || published->everySlotHasRight())
         return;
 
     if (auto window = ampWindows.buildAmpModelWindow(published->centreProfile, true, published))
