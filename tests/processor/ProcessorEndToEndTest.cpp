@@ -365,6 +365,41 @@ TEST(ProcessorEndToEnd, FxBypassFadesTheEffectsOutInsteadOfCuttingThem)
     }
 }
 
+TEST(ProcessorEndToEnd, EffectsComeAfterTheCabinetSoACabinetSwitchLeavesTheirTailsRinging)
+{
+    // A change of cabinet goes silent for a while between the old response and the new one.
+    // The echo comes after the cabinet, so its tail rings on through that silence.
+    ProcessorRig rig;
+    ASSERT_TRUE(rig.isUsable());
+    rig::makeRoadLinear(rig);
+    rig.set("irenable", 1.0f);
+    rig.set("irChoice", 1.0f);
+    rig.set("fx1On", 1.0f);
+    rig.set("fx1Time", (0.25f - 0.04f) / 1.16f);
+    rig.set("fx1Feedback", 0.6f);
+    rig.set("fx1Mix", 1.0f);
+    rig.set("fx1PingPong", 0.0f);
+    rig.prepare(rate, 64);
+    juce::Thread::sleep(300); // the responses load on their own thread
+
+    auto tone = rig::sine(2, 48000, rate, 500.0, 0.3f);
+    for (int channel = 0; channel < 2; ++channel)
+        tone.clear(channel, 14400, 48000 - 14400);
+    juce::AudioBuffer<float> first(2, 19200);
+    juce::AudioBuffer<float> rest(2, 48000 - 19200);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        first.copyFrom(channel, 0, tone, channel, 0, 19200);
+        rest.copyFrom(channel, 0, tone, channel, 19200, 48000 - 19200);
+    }
+    rig.run(first);
+
+    rig.set("irChoice", 2.0f);
+    const auto output = rig.run(rest);
+    for (int piece = 0; piece < 14400 / 64; ++piece)
+        ASSERT_GT(rig::rms(output, 0, piece * 64, 64), 1e-4f) << "silent piece " << piece << " after the switch";
+}
+
 TEST(ProcessorEndToEnd, HostBypassPassesTheInputUnchangedAndCopiesMono)
 {
     for (const auto& layout : { LayoutCase { 2, 2 }, LayoutCase { 1, 2 }, LayoutCase { 1, 1 } })
