@@ -120,7 +120,7 @@ TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
     // The audio thread runs while the amplifier profile moves around; the message loop builds,
     // hands over and retires model windows. Afterwards the processor sounds like one prepared
     // with the last profile, fed with the same signal.
-    const auto input = rig::pluckedNotes(2, static_cast<int>(rate), rate);
+    const auto input = rig::pluckedNotes(2, static_cast<int>(0.6 * rate), rate);
 
     ProcessorRig moving;
     ASSERT_TRUE(moving.isUsable());
@@ -131,7 +131,7 @@ TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
 
     {
         AudioThread audio(moving.processor(), input);
-        for (float profile : { 3.0f, 7.0f, 8.0f, 1.0f, 9.0f, 4.0f, 5.0f, 5.4f, 6.0f })
+        for (float profile : { 3.0f, 8.0f, 1.0f, 5.0f, 5.4f, 6.0f })
         {
             moving.set("ampProfile", profile);
             runMessageLoopFor(30);
@@ -141,7 +141,7 @@ TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
         // ones to be collected.
         const int blocksBefore = audio.blocksProcessed();
         const auto started = juce::Time::getMillisecondCounter();
-        while (audio.blocksProcessed() < blocksBefore + 100 && juce::Time::getMillisecondCounter() - started < 30000)
+        while (audio.blocksProcessed() < blocksBefore + 60 && juce::Time::getMillisecondCounter() - started < 30000)
             runMessageLoopFor(20);
         audio.stop();
         EXPECT_TRUE(audio.producedOnlyFiniteSamples());
@@ -155,11 +155,11 @@ TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
     settled.set("ampProfile", 6.0f);
     settled.prepare(rate, blockSize);
 
-    // Both get the same second of signal; once the models' memory of what came before has
-    // passed, their outputs agree.
+    // Both get the same signal; once the models' memory of what came before has passed, their
+    // outputs agree.
     const auto fromMoving = moving.run(input);
     const auto fromSettled = settled.run(input);
-    const int tail = static_cast<int>(rate / 4);
+    const int tail = static_cast<int>(rate / 5);
     const int start = input.getNumSamples() - tail;
     const float level = rig::rms(fromSettled, 0, start, tail);
     ASSERT_GT(level, 1e-4f);

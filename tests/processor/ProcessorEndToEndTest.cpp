@@ -1,4 +1,5 @@
 #include "processor/ProcessorRig.h"
+#include "support/DelayMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,41 @@ TEST(ProcessorEndToEnd, FxBypassFadesTheEffectsOutInsteadOfCuttingThem)
     }
 }
 
+TEST(ProcessorEndToEnd, EffectsComeAfterTheCabinetSoACabinetSwitchLeavesTheirTailsRinging)
+{
+    // A change of cabinet goes silent for a while between the old response and the new one.
+    // The echo comes after the cabinet, so its tail rings on through that silence.
+    ProcessorRig rig;
+    ASSERT_TRUE(rig.isUsable());
+    rig::makeRoadLinear(rig);
+    rig.set("irenable", 1.0f);
+    rig.set("irChoice", 1.0f);
+    rig.set("fx1On", 1.0f);
+    rig.set("fx1Time", (0.25f - 0.04f) / 1.16f);
+    rig.set("fx1Feedback", 0.6f);
+    rig.set("fx1Mix", 1.0f);
+    rig.set("fx1PingPong", 0.0f);
+    rig.prepare(rate, 64);
+    juce::Thread::sleep(300); // the responses load on their own thread
+
+    auto tone = rig::sine(2, 48000, rate, 500.0, 0.3f);
+    for (int channel = 0; channel < 2; ++channel)
+        tone.clear(channel, 14400, 48000 - 14400);
+    juce::AudioBuffer<float> first(2, 19200);
+    juce::AudioBuffer<float> rest(2, 48000 - 19200);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        first.copyFrom(channel, 0, tone, channel, 0, 19200);
+        rest.copyFrom(channel, 0, tone, channel, 19200, 48000 - 19200);
+    }
+    rig.run(first);
+
+    rig.set("irChoice", 2.0f);
+    const auto output = rig.run(rest);
+    for (int piece = 0; piece < 14400 / 64; ++piece)
+        ASSERT_GT(rig::rms(output, 0, piece * 64, 64), 1e-4f) << "silent piece " << piece << " after the switch";
+}
+
 TEST(ProcessorEndToEnd, HostBypassPassesTheInputUnchangedAndCopiesMono)
 {
     for (const auto& layout : { LayoutCase { 2, 2 }, LayoutCase { 1, 2 }, LayoutCase { 1, 1 } })
@@ -515,6 +551,44 @@ TEST(ProcessorEndToEnd, ReportsTheResamplersLatencyOnlyAwayFrom48kHz)
     {
         rig.prepare(latencyCase.rate, 512);
         EXPECT_EQ(rig.processor().getLatencySamples(), latencyCase.latency) << latencyCase.rate << " Hz";
+    }
+}
+
+// The line through the amplifier section alone, at a rate, as channel 0 of the output.
+std::vector<float> playThroughAmplifier(double sampleRate, int& reportedLatency)
+{
+    ProcessorRig rig;
+    rig::makeRoadLinear(rig);
+    rig.set("ampbypass", 0.0f);
+    rig.prepare(sampleRate, 512);
+    reportedLatency = rig.processor().getLatencySamples();
+
+    const int total = static_cast<int>(0.8 * sampleRate);
+    juce::AudioBuffer<float> line(2, total);
+    for (int i = 0; i < total; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            line.setSample(channel, i, static_cast<float>(delay_measurement::guitarLineAt(i / sampleRate)));
+
+    const auto output = rig.run(line);
+    return { output.getReadPointer(0), output.getReadPointer(0) + total };
+}
+
+TEST(ProcessorEndToEnd, ReportedLatencyIsTheDelayOfTheAmplifierSection)
+{
+    // The amplifier models run at 48 kHz; at another rate the conversion there and back delays
+    // the road, by exactly what the processor reports.
+    int atModelRate = -1;
+    const auto reference = delay_measurement::lowPassedWithoutDelay(playThroughAmplifier(48000.0, atModelRate), 48000.0, 4000.0);
+    EXPECT_EQ(atModelRate, 0);
+
+    for (double sampleRate : { 44100.0, 88200.0, 96000.0 })
+    {
+        int reported = -1;
+        const auto converted = delay_measurement::lowPassedWithoutDelay(playThroughAmplifier(sampleRate, reported), sampleRate, 4000.0);
+        const auto delay = delay_measurement::estimateDelay(converted, sampleRate, reference, 48000.0,
+                                                            static_cast<int>(0.2 * sampleRate), static_cast<int>(0.7 * sampleRate));
+        EXPECT_GT(delay.correlation, 0.9) << sampleRate << " Hz does not sound like 48 kHz";
+        EXPECT_NEAR(delay.samples, reported, 1.0) << sampleRate << " Hz";
     }
 }
 

@@ -104,8 +104,10 @@ TEST_P(ProcessorGrid, EverySectionOnStaysFiniteNormalAndAllocationFreeForEveryBl
 
     for (int hostBlock : { 1, 16, 64, 96, 333, 512, 2048, randomLengths })
     {
+        // Prepared for single samples, the cabinet's convolution costs many times real time, so
+        // that cell gets a shorter run.
         rig.prepare(rate, hostBlock == randomLengths ? 512 : hostBlock);
-        const auto result = runCell(rig, hostBlock, static_cast<int>(rate * 0.12));
+        const auto result = runCell(rig, hostBlock, static_cast<int>(rate * (hostBlock == 1 ? 0.03 : 0.12)));
         const auto cell = ::testing::Message() << rate << " Hz, " << inputs << " input channel(s), blocks of "
                                                << (hostBlock == randomLengths ? juce::String("random length") : juce::String(hostBlock));
 
