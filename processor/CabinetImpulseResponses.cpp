@@ -341,12 +341,18 @@ void CabinetImpulseResponses::process(int choice, const juce::dsp::AudioBlock<fl
         return;
     jassert(block.getNumChannels() <= 2);
 
-    const auto run = static_cast<size_t>(std::max(1, preparedBlockSize));
+    processInRuns(*engine, block, preparedBlockSize);
+}
+
+void CabinetImpulseResponses::processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block,
+                                            int runLength) noexcept
+{
+    const auto run = static_cast<size_t>(std::max(1, runLength));
     const auto total = block.getNumSamples();
     for (size_t start = 0; start < total; start += run)
     {
         auto part = block.getSubBlock(start, std::min(run, total - start));
-        engine->process(juce::dsp::ProcessContextReplacing<float>(part));
+        engine.process(juce::dsp::ProcessContextReplacing<float>(part));
     }
 }
 

@@ -74,6 +74,9 @@ public:
     // in runs no longer than the prepared block size. Nothing happens without an engine.
     void process(int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
 
+    // Convolves a block in place with an engine in runs no longer than runLength (at least 1).
+    static void processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block, int runLength) noexcept;
+
     // Loudness figure of a response: the mean squared magnitude, in dB, of the first n samples'
     // discrete Fourier sums at 24 frequencies from 100 Hz to 5 kHz (those below half the rate), over
     // every channel; -120 when nothing counts.

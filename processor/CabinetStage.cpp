@@ -1,5 +1,6 @@
 #include "processor/CabinetStage.h"
 
+#include "processor/CabinetImpulseResponses.h"
 #include "processor/PieceRamp.h"
 
 #include <cmath>
@@ -107,16 +108,9 @@ void CabinetStage::switchTo(int wanted, const Engines& engines, int numSamples)
 void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels,
                             juce::dsp::Convolution& engine) const
 {
-    juce::dsp::AudioBlock<float> block(piece.getArrayOfWritePointers(), static_cast<size_t>(channels),
-                                       static_cast<size_t>(numSamples));
-
-    for (int start = 0; start < numSamples; start += cabinetSubBlock)
-    {
-        const int length = juce::jmin(cabinetSubBlock, numSamples - start);
-        auto run = block.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length));
-        juce::dsp::ProcessContextReplacing<float> context(run);
-        engine.process(context);
-    }
+    const juce::dsp::AudioBlock<float> block(piece.getArrayOfWritePointers(), static_cast<size_t>(channels),
+                                             static_cast<size_t>(numSamples));
+    CabinetImpulseResponses::processInRuns(engine, block, cabinetSubBlock);
 }
 
 void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
