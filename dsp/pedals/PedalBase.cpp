@@ -8,10 +8,10 @@ namespace morvak::dsp
 namespace
 {
 // Unity slope at zero, approaching +-1: s / (1 + s^4)^(1/4).
-inline float softLimit (float s) noexcept
+inline StereoSample softLimit (StereoSample s) noexcept
 {
     const auto squared = s * s;
-    return s / std::sqrt (std::sqrt (1.0f + squared * squared));
+    return s / sqrt (sqrt (1.0 + squared * squared));
 }
 
 void resizeIfNeeded (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -37,13 +37,10 @@ void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
     const auto highPass = BiquadCoefficients::highPass (std::min (0.49 * sampleRate, 15.0), 0.707, sampleRate);
     const auto dcPole = DcBlocker::poleFor (oversampledRate);
 
-    for (int channel = 0; channel < maxChannels; ++channel)
-    {
-        inputHighPass[(size_t) channel].setCoefficients (highPass);
-        inputHighPass[(size_t) channel].reset();
-        dcBlocker[(size_t) channel].setPole (dcPole);
-        dcBlocker[(size_t) channel].reset();
-    }
+    inputHighPass.setCoefficients (highPass);
+    inputHighPass.reset();
+    dcBlocker.setPole (dcPole);
+    dcBlocker.reset();
 
     oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
         (size_t) maxChannels, (size_t) order,
@@ -58,18 +55,14 @@ void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
     fade.setCoefficient (std::exp (-124.99999 / sampleRate));
 
     resizeIfNeeded (dryBuffer, blockSize);
-    resizeIfNeeded (oversampledDryBuffer, blockSize * oversamplingFactor + 8);
 }
 
 void PedalBase::reset()
 {
     ++resetCount;
 
-    for (auto& filter : inputHighPass)
-        filter.reset();
-
-    for (auto& blocker : dcBlocker)
-        blocker.reset();
+    inputHighPass.reset();
+    dcBlocker.reset();
 
     if (oversampler != nullptr)
         oversampler->reset();
@@ -109,27 +102,19 @@ void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
         for (int channel = 0; channel < numChannels; ++channel)
             dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto& filter = inputHighPass[(size_t) channel];
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = filter.process (samples[i]);
-    }
+    filterInput (buffer, numSamples, numChannels);
 
     juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
-    auto oversampledBlock = oversampler->processSamplesUp (hostBlock).getSubsetChannelBlock (0, (size_t) numChannels);
+    auto oversampledBlock = oversampler->processSamplesUp (hostBlock);
     const auto numOversampled = numSamples * oversamplingFactor;
-
     const auto fullyWet = mixTarget == 1.0f && mixSmoothing.getCurrent() == 1.0f;
+    float* oversampledChannels[maxChannels] {};
 
-    if (! fullyWet)
-        for (int channel = 0; channel < numChannels; ++channel)
-            oversampledDryBuffer.copyFrom (channel, 0, oversampledBlock.getChannelPointer ((size_t) channel), numOversampled);
+    for (int channel = 0; channel < numChannels; ++channel)
+        oversampledChannels[channel] = oversampledBlock.getChannelPointer ((size_t) channel);
 
-    processOversampled (oversampledBlock, numOversampled, numChannels);
-    processOversampledOutput (oversampledBlock, numOversampled, numChannels, fullyWet);
+    for (int start = 0; start < numOversampled; start += chunkLength)
+        processOversampledChunk (oversampledChannels, start, std::min (chunkLength, numOversampled - start), numChannels, fullyWet);
 
     oversampler->processSamplesDown (hostBlock);
 
@@ -137,28 +122,48 @@ void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
         applyFade (buffer, numSamples, numChannels, fadeTarget);
 }
 
-void PedalBase::processOversampledOutput (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels, bool fullyWet)
+void PedalBase::filterInput (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept
 {
-    float* channels[maxChannels] {};
-    const float* dry[maxChannels] {};
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (numChannels - 1);
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    for (int i = 0; i < numSamples; ++i)
     {
-        channels[channel] = block.getChannelPointer ((size_t) channel);
-        dry[channel] = oversampledDryBuffer.getReadPointer (channel);
+        const auto filtered = inputHighPass.process (StereoSample::load (left, right, i));
+        filtered.storeLeft (left, i);
+
+        if (numChannels > 1)
+            filtered.storeRight (right, i);
     }
+
+    inputHighPass.flushTinyState();
+}
+
+// The chunk is read from the oversampled channels, run through the circuit and the output stage,
+// and written back; until then the channels hold the dry signal that the mix needs.
+void PedalBase::processOversampledChunk (float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept
+{
+    auto* left = channels[0] + start;
+    auto* right = channels[numChannels - 1] + start;
+
+    for (int i = 0; i < numSamples; ++i)
+        chunk[(size_t) i] = StereoSample::load (left, right, i);
+
+    processOversampled (chunk.data(), numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto gain = levelSmoothing.step (levelTarget);
         const auto wet = mixSmoothing.step (mixTarget);
+        const auto limited = softLimit (dcBlocker.process (chunk[(size_t) i]) * gain);
+        const auto output = fullyWet ? limited : limited * wet + (1.0f - wet) * StereoSample::load (left, right, i);
+        output.storeLeft (left, i);
 
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            const auto limited = softLimit (dcBlocker[(size_t) channel].process (channels[channel][i]) * gain);
-            channels[channel][i] = fullyWet ? limited : limited * wet + (1.0f - wet) * dry[channel][i];
-        }
+        if (numChannels > 1)
+            output.storeRight (right, i);
     }
+
+    dcBlocker.flushTinyState();
 }
 
 void PedalBase::applyFade (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, float fadeTarget)

@@ -3,6 +3,7 @@
 #include "dsp/pedals/blocks/Biquad.h"
 #include "dsp/pedals/blocks/DcBlocker.h"
 #include "dsp/pedals/blocks/ParameterSmoother.h"
+#include "dsp/pedals/blocks/StereoSample.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -17,11 +18,15 @@ namespace morvak::dsp
 // The frame every drive pedal shares: oversampling by 4 or 8, a 15 Hz input high-pass, a DC
 // blocker and a soft limiter on the circuit's output, the smoothed output level and wet/dry mix,
 // and an on/off fade at the host rate. A pedal supplies only its circuit, run on the oversampled
-// signal. At most two channels are processed.
+// signal in chunks, both channels in the lanes of one StereoSample (a mono buffer runs the same
+// signal in both). At most two channels are processed.
 class PedalBase
 {
 public:
     static constexpr int maxChannels = 2;
+
+    // The oversampled signal reaches the circuit in chunks of at most this many samples.
+    static constexpr int chunkLength = 256;
 
     virtual ~PedalBase();
 
@@ -54,8 +59,9 @@ protected:
     // call it from their own prepare, then set their filters at the oversampled rate and reset.
     void prepare (double newSampleRate, int newBlockSize, int order);
 
-    // Runs the circuit in place on the oversampled channels (numSamples = host samples x factor).
-    virtual void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) = 0;
+    // Runs the circuit in place on one chunk of the oversampled signal (1..chunkLength samples,
+    // host samples x factor in all), then clears its tiny recursive states (flushTinyState).
+    virtual void processOversampled (StereoSample* samples, int numSamples) noexcept = 0;
 
     double getOversampledRate() const noexcept { return sampleRate * oversamplingFactor; }
 
@@ -66,7 +72,8 @@ protected:
     void setMix (float newMix) noexcept { mixTarget = newMix; }
 
 private:
-    void processOversampledOutput (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels, bool fullyWet);
+    void filterInput (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept;
+    void processOversampledChunk (float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept;
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, float fadeTarget);
 
     std::uint64_t resetCount = 0;
@@ -76,13 +83,14 @@ private:
     float mixTarget = 1.0f;
     float levelTarget = 1.0f;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    std::array<Biquad<float>, maxChannels> inputHighPass;
-    std::array<DcBlocker, maxChannels> dcBlocker;
+    Biquad inputHighPass;
+    DcBlocker dcBlocker;
     ParameterSmoother mixSmoothing;
     ParameterSmoother levelSmoothing;
     ParameterSmoother fade;
     juce::AudioBuffer<float> dryBuffer;
-    juce::AudioBuffer<float> oversampledDryBuffer;
+    // The chunk the circuit works on; the oversampled channels keep the dry signal meanwhile.
+    std::array<StereoSample, chunkLength> chunk;
     bool enabled = false;
 
     JUCE_DECLARE_NON_COPYABLE (PedalBase)

@@ -18,7 +18,24 @@ PedalChaos::PedalChaos() = default;
 
 PedalChaos::~PedalChaos() = default;
 
-void PedalChaos::ChannelState::reset()
+void PedalChaos::CircuitState::flushTinyStates()
+{
+    preHighPass.flushTinyState();
+    preMid.flushTinyState();
+    preLowPass.flushTinyState();
+    toneBand1.flushTinyState();
+    toneBand2.flushTinyState();
+    toneBand3.flushTinyState();
+    crushLowPeak.flushTinyState();
+    crushPresence.flushTinyState();
+    crushHighShelf.flushTinyState();
+    outputLowPass.flushTinyState();
+    firstDcBlocker.flushTinyState();
+    secondDcBlocker.flushTinyState();
+    envelope.flushTinyState();
+}
+
+void PedalChaos::CircuitState::reset()
 {
     preHighPass.reset();
     preMid.reset();
@@ -43,14 +60,11 @@ void PedalChaos::prepare (double hostSampleRate, int maxBlockSize)
     const auto rate = getOversampledRate();
     const auto dcPole = DcBlocker::poleFor (rate);
 
-    for (auto& state : channels)
-    {
-        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (11000.0, 0.707, rate));
-        state.firstDcBlocker.setPole (dcPole);
-        state.secondDcBlocker.setPole (dcPole);
-        // 2 ms attack, 45 ms release.
-        state.envelope.setCoefficients ((float) std::exp (-499.99997 / rate), (float) std::exp (-22.222221 / rate));
-    }
+    circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (11000.0, 0.707, rate));
+    circuit.firstDcBlocker.setPole (dcPole);
+    circuit.secondDcBlocker.setPole (dcPole);
+    // 2 ms attack, 45 ms release.
+    circuit.envelope.setCoefficients (std::exp (-499.99997 / rate), std::exp (-22.222221 / rate));
 
     reset();
 }
@@ -59,8 +73,7 @@ void PedalChaos::reset()
 {
     PedalBase::reset();
 
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 }
 
 void PedalChaos::update (float dist, float low, float high, float newLevel, float newMix, bool newCrush)
@@ -109,57 +122,51 @@ void PedalChaos::update (float dist, float low, float high, float newLevel, floa
         levelFactor = 0.13572f;
     }
 
-    for (auto& state : channels)
-    {
-        state.preHighPass.setCoefficients (preHighPass);
-        state.preMid.setCoefficients (preMid);
-        state.preLowPass.setCoefficients (preLowPass);
-        state.toneBand1.setCoefficients (band1);
-        state.toneBand2.setCoefficients (band2);
-        state.toneBand3.setCoefficients (band3);
-        state.crushLowPeak.setCoefficients (lowPeak);
-        state.crushPresence.setCoefficients (presence);
-        state.crushHighShelf.setCoefficients (highShelf);
-        state.outputLowPass.setCoefficients (outputLowPass);
+    circuit.preHighPass.setCoefficients (preHighPass);
+    circuit.preMid.setCoefficients (preMid);
+    circuit.preLowPass.setCoefficients (preLowPass);
+    circuit.toneBand1.setCoefficients (band1);
+    circuit.toneBand2.setCoefficients (band2);
+    circuit.toneBand3.setCoefficients (band3);
+    circuit.crushLowPeak.setCoefficients (lowPeak);
+    circuit.crushPresence.setCoefficients (presence);
+    circuit.crushHighShelf.setCoefficients (highShelf);
+    circuit.outputLowPass.setCoefficients (outputLowPass);
 
-        if (crush)
-        {
-            state.firstClipper.setShape (1.06, 0.967);
-            state.secondClipper.setShape (1.12, 0.934);
-        }
-        else
-        {
-            state.firstClipper.setShape (1.08, 0.956);
-            state.secondClipper.setShape (1.04, 0.978);
-        }
+    if (crush)
+    {
+        circuit.firstClipper.setShape (1.06, 0.967);
+        circuit.secondClipper.setShape (1.12, 0.934);
+    }
+    else
+    {
+        circuit.firstClipper.setShape (1.08, 0.956);
+        circuit.secondClipper.setShape (1.04, 0.978);
     }
 
     setLevel (levelFactor * std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.685f));
     setMix (clamp01 (newMix));
 }
 
-void PedalChaos::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalChaos::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto& state = channels[(size_t) channel];
-        auto* samples = block.getChannelPointer ((size_t) channel);
+    if (crush)
+        processCrush (samples, numSamples);
+    else
+        processNormal (samples, numSamples);
 
-        if (crush)
-            processCrush (state, samples, numSamples);
-        else
-            processNormal (state, samples, numSamples);
-    }
+    circuit.flushTinyStates();
 }
 
-// Both voicings run as passes over the block, split at the clippers, so that each pass carries
+// Both voicings run as passes over the chunk, split at the clippers, so that each pass carries
 // only short recurrences and its samples overlap in the processor.
-void PedalChaos::processCrush (ChannelState& state, float* samples, int numSamples)
+void PedalChaos::processCrush (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    preClip (state, samples, numSamples, 0.45f, crushBias);
+    auto& state = circuit;
+    preClip (samples, numSamples, 0.45, crushBias);
 
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = 2.4f * state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - crushOffset);
+        samples[i] = 2.4 * state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - crushOffset);
 
     for (int i = 0; i < numSamples; ++i)
         samples[i] = state.secondClipper.process (samples[i]);
@@ -168,29 +175,27 @@ void PedalChaos::processCrush (ChannelState& state, float* samples, int numSampl
     {
         // Louder passages are pressed down after the second clipper.
         const auto second = samples[i];
-        const auto envelope = state.envelope.process (std::abs (second));
-        auto q = state.secondDcBlocker.process (second / (1.0f + 0.55f * envelope));
-
+        const auto envelope = state.envelope.process (abs (second));
+        auto q = state.secondDcBlocker.process (second / (1.0 + 0.55 * envelope));
         q = state.crushPresence.process (state.crushLowPeak.process (q));
         q = state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q)));
         samples[i] = state.outputLowPass.process (state.crushHighShelf.process (q));
     }
 }
 
-void PedalChaos::processNormal (ChannelState& state, float* samples, int numSamples)
+void PedalChaos::processNormal (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    preClip (state, samples, numSamples, 0.5f, normalBias);
+    auto& state = circuit;
+    preClip (samples, numSamples, 0.5, normalBias);
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto first = state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - normalOffset);
-
         // A smooth dead zone of 0.055 that keeps the sign and passes 0 at 0.
-        auto m = std::abs (first) - 0.055f;
-        m = (std::sqrt (m * m + 0.0009150625f) + m) * 0.5f;
-        m = first > 0.0f ? m - 0.00388496f : 0.00388496f - m;
-
-        samples[i] = 2.242f * m + 0.228f * first;
+        auto m = abs (first) - 0.055;
+        m = (sqrt (m * m + 0.0009150625) + m) * 0.5;
+        m = select (lessThan (0.0, first), m - 0.00388496, 0.00388496 - m);
+        samples[i] = 2.242 * m + 0.228 * first;
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -203,12 +208,17 @@ void PedalChaos::processNormal (ChannelState& state, float* samples, int numSamp
     }
 }
 
-void PedalChaos::preClip (ChannelState& state, float* samples, int numSamples, float scale, float bias)
+void PedalChaos::preClip (StereoSample* __restrict samples, int numSamples, double scale, double bias) noexcept
 {
+    auto& state = circuit;
+    const StereoSample drive = driveGain;
+    const StereoSample scaled = scale;
+    const StereoSample biased = bias;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto e = driveGain * state.preLowPass.process (state.preMid.process (state.preHighPass.process (samples[i])));
-        samples[i] = scale * e + bias;
+        const auto e = drive * state.preLowPass.process (state.preMid.process (state.preHighPass.process (samples[i])));
+        samples[i] = scaled * e + biased;
     }
 }
 } // namespace morvak::dsp

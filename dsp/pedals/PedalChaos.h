@@ -25,24 +25,24 @@ public:
     void update (float dist, float low, float high, float level, float mix, bool crush);
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
         // Before the clippers: high-pass, mid emphasis, low-pass.
-        Biquad<float> preHighPass;
-        Biquad<float> preMid;
-        Biquad<float> preLowPass;
+        Biquad preHighPass;
+        Biquad preMid;
+        Biquad preLowPass;
         // After the clippers: the three tone bands set by the Low and High knobs.
-        Biquad<float> toneBand1;
-        Biquad<float> toneBand2;
-        Biquad<float> toneBand3;
+        Biquad toneBand1;
+        Biquad toneBand2;
+        Biquad toneBand3;
         // Crush only: low thump, presence and high shelf.
-        Biquad<float> crushLowPeak;
-        Biquad<float> crushPresence;
-        Biquad<float> crushHighShelf;
-        Biquad<float> outputLowPass;
+        Biquad crushLowPeak;
+        Biquad crushPresence;
+        Biquad crushHighShelf;
+        Biquad outputLowPass;
         // Their curves follow the voicing.
         AdaaTanhClipper firstClipper { 1.08, 0.956 };
         AdaaTanhClipper secondClipper { 1.04, 0.978 };
@@ -51,14 +51,15 @@ private:
         EnvelopeFollower envelope;
 
         void reset();
+        void flushTinyStates();
     };
 
-    void processCrush (ChannelState& state, float* samples, int numSamples);
-    void processNormal (ChannelState& state, float* samples, int numSamples);
+    void processCrush (StereoSample* samples, int numSamples) noexcept;
+    void processNormal (StereoSample* samples, int numSamples) noexcept;
     // The shared front: filters and drive, scaled and biased for the first clipper.
-    void preClip (ChannelState& state, float* samples, int numSamples, float scale, float bias);
+    void preClip (StereoSample* samples, int numSamples, double scale, double bias) noexcept;
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     UpdateCache<6> updateCache;
     float driveGain = 0.0f;
     bool crush = false;

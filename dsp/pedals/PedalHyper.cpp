@@ -15,7 +15,19 @@ PedalHyper::PedalHyper() = default;
 
 PedalHyper::~PedalHyper() = default;
 
-void PedalHyper::ChannelState::reset()
+void PedalHyper::CircuitState::flushTinyStates()
+{
+    burnBandPass.flushTinyState();
+    lowCut.flushTinyState();
+    lowShelf.flushTinyState();
+    highShelf.flushTinyState();
+    burnDcBlocker.flushTinyState();
+    inputDcBlocker.flushTinyState();
+    outputDcBlocker.flushTinyState();
+    toneLowPass.flushTinyState();
+}
+
+void PedalHyper::CircuitState::reset()
 {
     burnBandPass.reset();
     lowCut.reset();
@@ -34,14 +46,11 @@ void PedalHyper::prepare (double hostSampleRate, int maxBlockSize)
     const auto rate = getOversampledRate();
     const auto dcPole = DcBlocker::poleFor (rate);
 
-    for (auto& state : channels)
-    {
-        state.burnBandPass.setCoefficients (BiquadCoefficients::bandPass (1700.0, 0.55, rate));
-        state.toneLowPass.setCutoff (7000.0, rate);
-        state.burnDcBlocker.setPole (dcPole);
-        state.inputDcBlocker.setPole (dcPole);
-        state.outputDcBlocker.setPole (dcPole);
-    }
+    circuit.burnBandPass.setCoefficients (BiquadCoefficients::bandPass (1700.0, 0.55, rate));
+    circuit.toneLowPass.setCutoff (7000.0, rate);
+    circuit.burnDcBlocker.setPole (dcPole);
+    circuit.inputDcBlocker.setPole (dcPole);
+    circuit.outputDcBlocker.setPole (dcPole);
 
     reset();
 }
@@ -50,8 +59,7 @@ void PedalHyper::reset()
 {
     PedalBase::reset();
 
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 }
 
 void PedalHyper::update (float fuzz, float tone, float newBurn, float newMix, bool newSquare)
@@ -76,58 +84,57 @@ void PedalHyper::update (float fuzz, float tone, float newBurn, float newMix, bo
     const auto lowCut = BiquadCoefficients::lowShelf (280.0, 0.6, square ? 0.0 : -10.0, rate);
     const auto toneCutoff = square ? 8500.0 : std::max (5.0, 2366.0 * std::pow (2.0, 7.72 * (t - 0.5)));
 
-    for (auto& state : channels)
-    {
-        state.highShelf.setCoefficients (highShelf);
-        state.lowShelf.setCoefficients (lowShelf);
-        state.lowCut.setCoefficients (lowCut);
-        state.toneLowPass.setCutoff (toneCutoff, rate);
-    }
+    circuit.highShelf.setCoefficients (highShelf);
+    circuit.lowShelf.setCoefficients (lowShelf);
+    circuit.lowCut.setCoefficients (lowCut);
+    circuit.toneLowPass.setCutoff (toneCutoff, rate);
 
     setLevel (square ? 0.16484371f : 0.15333712f);
     setMix (clamp01 (newMix));
 }
 
-float PedalHyper::applyBurn (ChannelState& state, float v) noexcept
+StereoSample PedalHyper::applyBurn (CircuitState& state, StereoSample v) const noexcept
 {
     // A smooth full-wave rectifier: 0 at v = 0, about 2|v| above.
-    const auto rectified = state.burnDcBlocker.process (2.0f * std::sqrt (v * v + 0.015f * 0.015f) - 0.03f);
-    return (1.0f - 0.4f * burn) * v + 1.7f * burn * state.burnBandPass.process (rectified);
+    const auto rectified = state.burnDcBlocker.process (2.0 * sqrt (v * v + 0.015 * 0.015) - 0.03);
+    return (1.0 - 0.4 * burn) * v + 1.7 * burn * state.burnBandPass.process (rectified);
 }
 
-// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// The circuit runs as passes over the chunk, split at the clipper, so that each pass carries only
 // short recurrences and its samples overlap in the processor.
-void PedalHyper::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalHyper::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
+    auto& state = circuit;
     const auto burning = burn > minimumBurn;
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    if (square)
     {
-        auto& state = channels[(size_t) channel];
-        auto* samples = block.getChannelPointer ((size_t) channel);
-
-        if (square)
-        {
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = gainSquare * (burning ? applyBurn (state, samples[i]) : samples[i]) + bias;
-        }
-        else
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto v = state.inputDcBlocker.process (state.lowCut.process (samples[i]));
-                samples[i] = gainNormal * (burning ? applyBurn (state, v) : v);
-            }
-        }
+        const StereoSample gain = gainSquare;
+        const StereoSample clipperBias = bias;
 
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.clipper.process (samples[i]);
+            samples[i] = gain * (burning ? applyBurn (state, samples[i]) : samples[i]) + clipperBias;
+    }
+    else
+    {
+        const StereoSample gain = gainNormal;
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto clipped = state.outputDcBlocker.process (samples[i]);
-            samples[i] = state.toneLowPass.process (state.highShelf.process (state.lowShelf.process (clipped)));
+            const auto v = state.inputDcBlocker.process (state.lowCut.process (samples[i]));
+            samples[i] = gain * (burning ? applyBurn (state, v) : v);
         }
     }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.clipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto clipped = state.outputDcBlocker.process (samples[i]);
+        samples[i] = state.toneLowPass.process (state.highShelf.process (state.lowShelf.process (clipped)));
+    }
+
+    state.flushTinyStates();
 }
 } // namespace morvak::dsp

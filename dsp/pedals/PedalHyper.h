@@ -25,15 +25,15 @@ public:
     void update (float fuzz, float tone, float burn, float mix, bool square);
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
-        Biquad<float> burnBandPass;
-        Biquad<float> lowCut;        // LS280, normal voicing
-        Biquad<float> lowShelf;      // LS300, Square voicing
-        Biquad<float> highShelf;     // HS1600, Square voicing
+        Biquad burnBandPass;
+        Biquad lowCut;        // LS280, normal voicing
+        Biquad lowShelf;      // LS300, Square voicing
+        Biquad highShelf;     // HS1600, Square voicing
         DcBlocker burnDcBlocker;
         DcBlocker inputDcBlocker;
         DcBlocker outputDcBlocker;
@@ -41,11 +41,12 @@ private:
         OnePoleLowPass toneLowPass;
 
         void reset();
+        void flushTinyStates();
     };
 
-    float applyBurn (ChannelState& state, float v) noexcept;
+    StereoSample applyBurn (CircuitState& state, StereoSample v) const noexcept;
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     UpdateCache<5> updateCache;
     float burn = 0.0f;
     float gainNormal = 4.0f;

@@ -9,7 +9,20 @@ PedalOdx::PedalOdx() = default;
 
 PedalOdx::~PedalOdx() = default;
 
-void PedalOdx::ChannelState::reset()
+void PedalOdx::CircuitState::flushTinyStates()
+{
+    inputSplit.flushTinyState();
+    feedbackLowPass.flushTinyState();
+    clipperLowPass.flushTinyState();
+    dcBlocker.flushTinyState();
+    bassPeak.flushTinyState();
+    trebleShelf.flushTinyState();
+    pushShelf.flushTinyState();
+    pushPeak.flushTinyState();
+    outputLowPass.flushTinyState();
+}
+
+void PedalOdx::CircuitState::reset()
 {
     inputSplit.reset();
     feedbackLowPass.reset();
@@ -35,15 +48,12 @@ void PedalOdx::prepare (double hostSampleRate, int maxBlockSize)
     PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
     const auto rate = getOversampledRate();
 
-    for (auto& state : channels)
-    {
-        state.inputSplit.setCutoff (720.0, rate);
-        state.clipperLowPass.setCutoff (5500.0, rate);
-        state.pushPeak.setCoefficients (BiquadCoefficients::peaking (850.0, 0.7, 3.0, rate));
-        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0, 0.707, rate));
-        state.dcBlocker.setPole (DcBlocker::poleFor (rate));
-        state.pushRamp.setLength ((int) std::floor (0.005 * rate));
-    }
+    circuit.inputSplit.setCutoff (720.0, rate);
+    circuit.clipperLowPass.setCutoff (5500.0, rate);
+    circuit.pushPeak.setCoefficients (BiquadCoefficients::peaking (850.0, 0.7, 3.0, rate));
+    circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0, 0.707, rate));
+    circuit.dcBlocker.setPole (DcBlocker::poleFor (rate));
+    circuit.pushRamp.setLength ((int) std::floor (0.005 * rate));
 
     reset();
 }
@@ -52,8 +62,7 @@ void PedalOdx::reset()
 {
     PedalBase::reset();
 
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 
     pushRampInitialised = false;
 }
@@ -73,19 +82,16 @@ void PedalOdx::update (float drive, float tone, float newLevel, float bass, bool
     const auto pushShelf = BiquadCoefficients::lowShelf (540.0, 0.8, push ? 6.0 : 0.0, rate);
     const auto pushTarget = push ? 1.0f : 0.0f;
 
-    for (auto& state : channels)
-    {
-        state.feedbackLowPass.setCutoff (feedback, rate);
-        state.trebleShelf.setCoefficients (treble);
-        state.bassPeak.setCoefficients (bassPeak);
-        state.pushShelf.setCoefficients (pushShelf);
+    circuit.feedbackLowPass.setCutoff (feedback, rate);
+    circuit.trebleShelf.setCoefficients (treble);
+    circuit.bassPeak.setCoefficients (bassPeak);
+    circuit.pushShelf.setCoefficients (pushShelf);
 
-        // The first update after a reset sets the presence peak without a ramp.
-        if (pushRampInitialised)
-            state.pushRamp.setTarget (pushTarget);
-        else
-            state.pushRamp.jumpTo (pushTarget);
-    }
+    // The first update after a reset sets the presence peak without a ramp.
+    if (pushRampInitialised)
+        circuit.pushRamp.setTarget (pushTarget);
+    else
+        circuit.pushRamp.jumpTo (pushTarget);
 
     pushRampInitialised = true;
 
@@ -93,31 +99,30 @@ void PedalOdx::update (float drive, float tone, float newLevel, float bass, bool
     setMix (1.0f);
 }
 
-// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// The circuit runs as passes over the chunk, split at the clipper, so that each pass carries only
 // short recurrences and its samples overlap in the processor.
-void PedalOdx::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalOdx::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    for (int channel = 0; channel < numChannels; ++channel)
+    auto& state = circuit;
+    const StereoSample drive = driveGain;
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto& state = channels[(size_t) channel];
-        auto* samples = block.getChannelPointer ((size_t) channel);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = state.feedbackLowPass.process (x + driveGain * (x - state.inputSplit.process (x)));
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.clipper.process (samples[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto v = state.clipperLowPass.process (state.dcBlocker.process (samples[i]));
-            const auto shaped = state.pushShelf.process (state.trebleShelf.process (state.bassPeak.process (v)));
-            const auto presence = state.pushPeak.process (shaped);
-            samples[i] = state.outputLowPass.process (shaped + (presence - shaped) * state.pushRamp.next());
-        }
+        const auto x = samples[i];
+        samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
     }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.clipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = state.clipperLowPass.process (state.dcBlocker.process (samples[i]));
+        const auto shaped = state.pushShelf.process (state.trebleShelf.process (state.bassPeak.process (v)));
+        const auto presence = state.pushPeak.process (shaped);
+        samples[i] = state.outputLowPass.process (shaped + (presence - shaped) * state.pushRamp.next());
+    }
+
+    state.flushTinyStates();
 }
 } // namespace morvak::dsp

@@ -30,27 +30,28 @@ public:
     static double feedbackCutoff (float drive) noexcept;
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
         OnePoleLowPass inputSplit;      // LPa
         OnePoleLowPass feedbackLowPass; // LPb
         OnePoleLowPass clipperLowPass;  // LPc
         AdaaTanhClipper clipper { 0.608, 1.2156 };
         DcBlocker dcBlocker;
-        Biquad<float> bassPeak;
-        Biquad<float> trebleShelf;
-        Biquad<float> pushShelf;
-        Biquad<float> pushPeak;
-        Biquad<float> outputLowPass;
+        Biquad bassPeak;
+        Biquad trebleShelf;
+        Biquad pushShelf;
+        Biquad pushPeak;
+        Biquad outputLowPass;
         LinearRamp pushRamp;
 
         void reset();
+        void flushTinyStates();
     };
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     UpdateCache<5> updateCache;
     float driveGain = 0.0f;
     bool pushRampInitialised = false;

@@ -20,7 +20,19 @@ PedalScream::PedalScream (float boost) : outputBoost (boost) {}
 
 PedalScream::~PedalScream() = default;
 
-void PedalScream::ChannelState::reset()
+void PedalScream::CircuitState::flushTinyStates()
+{
+    inputSplit.flushTinyState();
+    feedbackLowPass.flushTinyState();
+    toneLowPass.flushTinyState();
+    toneBright.flushTinyState();
+    outputLowPass.flushTinyState();
+    focusBandPass.flushTinyState();
+    focusPeak.flushTinyState();
+    dcBlocker.flushTinyState();
+}
+
+void PedalScream::CircuitState::reset()
 {
     inputSplit.reset();
     feedbackLowPass.reset();
@@ -38,14 +50,11 @@ void PedalScream::prepare (double hostSampleRate, int maxBlockSize)
     PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
     const auto rate = getOversampledRate();
 
-    for (auto& state : channels)
-    {
-        state.outputLowPass.setCutoff (6200.0, rate);
-        state.focusBandPass.setCoefficients (BiquadCoefficients::bandPass (focusFrequency, 1.8, rate));
-        state.focusPeak.setCoefficients (BiquadCoefficients::peaking (focusFrequency, 1.2, 0.0, rate));
-        state.feedbackLowPass.setCutoff (3200.0, rate);
-        state.dcBlocker.setPole (DcBlocker::poleFor (rate));
-    }
+    circuit.outputLowPass.setCutoff (6200.0, rate);
+    circuit.focusBandPass.setCoefficients (BiquadCoefficients::bandPass (focusFrequency, 1.8, rate));
+    circuit.focusPeak.setCoefficients (BiquadCoefficients::peaking (focusFrequency, 1.2, 0.0, rate));
+    circuit.feedbackLowPass.setCutoff (3200.0, rate);
+    circuit.dcBlocker.setPole (DcBlocker::poleFor (rate));
 
     reset();
 }
@@ -53,9 +62,7 @@ void PedalScream::prepare (double hostSampleRate, int maxBlockSize)
 void PedalScream::reset()
 {
     PedalBase::reset();
-
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 }
 
 void PedalScream::update (float drive, float newTone, float newLevel, float newMix, bool newFocus)
@@ -74,54 +81,52 @@ void PedalScream::update (float drive, float newTone, float newLevel, float newM
     const auto feedbackCutoff = std::clamp (1.9607843e10 / (3141592.8 * d + 320442.47), 2000.0, 20000.0);
     const auto focusPeak = BiquadCoefficients::peaking (focusFrequency, 1.2, focus ? 3.5 : 0.0, rate);
 
-    for (auto& state : channels)
-    {
-        state.inputSplit.setCutoff (focus ? 900.0 : 720.0, rate);
-        state.focusPeak.setCoefficients (focusPeak);
-        state.feedbackLowPass.setCutoff (feedbackCutoff, rate);
-        state.toneLowPass.setCutoff (723.0, rate);
-        state.toneBright.setCutoff (std::max (5.0, 700.0 + 2500.0 * toneAmount), rate);
-    }
+    circuit.inputSplit.setCutoff (focus ? 900.0 : 720.0, rate);
+    circuit.focusPeak.setCoefficients (focusPeak);
+    circuit.feedbackLowPass.setCutoff (feedbackCutoff, rate);
+    circuit.toneLowPass.setCutoff (723.0, rate);
+    circuit.toneBright.setCutoff (std::max (5.0, 700.0 + 2500.0 * toneAmount), rate);
 
     const auto voicingGain = focus ? 0.29188f : 0.31062f;
     setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * voicingGain / (1.0f + 0.006f * driveGain) * outputBoost);
     setMix (clamp01 (newMix));
 }
 
-// The circuit runs as passes over the block, split at the clipper, so that each pass carries only
+// The circuit runs as passes over the chunk, split at the clipper, so that each pass carries only
 // short recurrences and its samples overlap in the processor.
-void PedalScream::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalScream::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    for (int channel = 0; channel < numChannels; ++channel)
+    auto& state = circuit;
+    const StereoSample drive = driveGain;
+    const StereoSample focusPush = focusAmount;
+    const StereoSample tone = toneAmount;
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto& state = channels[(size_t) channel];
-        auto* samples = block.getChannelPointer ((size_t) channel);
+        const auto x = samples[i];
+        auto highPassed = x - state.inputSplit.process (x);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            auto highPassed = x - state.inputSplit.process (x);
+        if (focusAmount > 0.0f)
+            highPassed += focusPush * state.focusBandPass.process (x);
 
-            if (focusAmount > 0.0f)
-                highPassed += focusAmount * state.focusBandPass.process (x);
-
-            samples[i] = state.feedbackLowPass.process (x + driveGain * highPassed);
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.clipper.process (samples[i] + clipperBias) - clipperOffset;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto v = state.dcBlocker.process (samples[i]);
-            const auto dark = state.toneLowPass.process (v);
-            auto shaped = ((v - state.toneBright.process (v)) * 0.9f + 0.35f * v - dark) * toneAmount + dark;
-
-            if (focus)
-                shaped = state.focusPeak.process (shaped);
-
-            samples[i] = state.outputLowPass.process (shaped);
-        }
+        samples[i] = state.feedbackLowPass.process (x + drive * highPassed);
     }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.clipper.process (samples[i] + clipperBias) - clipperOffset;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = state.dcBlocker.process (samples[i]);
+        const auto dark = state.toneLowPass.process (v);
+        auto shaped = ((v - state.toneBright.process (v)) * 0.9 + 0.35 * v - dark) * tone + dark;
+
+        if (focus)
+            shaped = state.focusPeak.process (shaped);
+
+        samples[i] = state.outputLowPass.process (shaped);
+    }
+
+    state.flushTinyStates();
 }
 } // namespace morvak::dsp

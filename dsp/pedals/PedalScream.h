@@ -29,25 +29,26 @@ protected:
     // recomputation so it can never accumulate.
     explicit PedalScream (float outputBoost);
 
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
         OnePoleLowPass inputSplit;     // LPa: its complement is the gain path's high-pass
         OnePoleLowPass feedbackLowPass; // LPb: the capacitor across the drive pot
         OnePoleLowPass toneLowPass;    // LPc, 723 Hz
         OnePoleLowPass toneBright;     // LPd, moved by the tone knob
         OnePoleLowPass outputLowPass;  // LPe, 6.2 kHz
-        Biquad<float> focusBandPass;
-        Biquad<float> focusPeak;
+        Biquad focusBandPass;
+        Biquad focusPeak;
         AdaaTanhClipper clipper { 1.06, 0.967 };
         DcBlocker dcBlocker;
 
         void reset();
+        void flushTinyStates();
     };
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     UpdateCache<5> updateCache;
     float outputBoost = 1.0f;
     float driveGain = 0.0f;

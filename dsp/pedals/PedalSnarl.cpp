@@ -9,7 +9,21 @@ PedalSnarl::PedalSnarl() = default;
 
 PedalSnarl::~PedalSnarl() = default;
 
-void PedalSnarl::ChannelState::reset()
+void PedalSnarl::CircuitState::flushTinyStates()
+{
+    inputSplit.flushTinyState();
+    feedbackLowPass.flushTinyState();
+    toneLowPass.flushTinyState();
+    toneBright.flushTinyState();
+    clipperDcBlocker.flushTinyState();
+    orangeDcBlocker.flushTinyState();
+    midScoop.flushTinyState();
+    tiltLow.flushTinyState();
+    tiltHigh.flushTinyState();
+    outputLowPass.flushTinyState();
+}
+
+void PedalSnarl::CircuitState::reset()
 {
     inputSplit.reset();
     feedbackLowPass.reset();
@@ -31,12 +45,9 @@ void PedalSnarl::prepare (double hostSampleRate, int maxBlockSize)
     const auto rate = getOversampledRate();
     const auto dcPole = DcBlocker::poleFor (rate);
 
-    for (auto& state : channels)
-    {
-        state.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (12000.0, 0.707, rate));
-        state.clipperDcBlocker.setPole (dcPole);
-        state.orangeDcBlocker.setPole (dcPole);
-    }
+    circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (12000.0, 0.707, rate));
+    circuit.clipperDcBlocker.setPole (dcPole);
+    circuit.orangeDcBlocker.setPole (dcPole);
 
     reset();
 }
@@ -45,8 +56,7 @@ void PedalSnarl::reset()
 {
     PedalBase::reset();
 
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 }
 
 void PedalSnarl::update (float dist, float tone, float newLevel, float newMix, bool newOrange)
@@ -71,14 +81,11 @@ void PedalSnarl::update (float dist, float tone, float newLevel, float newMix, b
         const auto tiltHigh = BiquadCoefficients::highShelf (1200.0, 0.7, 22.1 * a, rate);
         const auto outputLowPass = BiquadCoefficients::lowPass (6500.0, 0.707, rate);
 
-        for (auto& state : channels)
-        {
-            state.inputSplit.setCutoff (110.0, rate);
-            state.midScoop.setCoefficients (scoop);
-            state.tiltLow.setCoefficients (tiltLow);
-            state.tiltHigh.setCoefficients (tiltHigh);
-            state.outputLowPass.setCoefficients (outputLowPass);
-        }
+        circuit.inputSplit.setCutoff (110.0, rate);
+        circuit.midScoop.setCoefficients (scoop);
+        circuit.tiltLow.setCoefficients (tiltLow);
+        circuit.tiltHigh.setCoefficients (tiltHigh);
+        circuit.outputLowPass.setCoefficients (outputLowPass);
 
         levelFactor = 0.1466f;
     }
@@ -91,14 +98,11 @@ void PedalSnarl::update (float dist, float tone, float newLevel, float newMix, b
         const auto feedbackCutoff = std::clamp (1.0 / (p * 0.00016022123 + 3.2044245e-6), 2000.0, 20000.0);
         const auto outputLowPass = BiquadCoefficients::lowPass (8000.0, 0.707, rate);
 
-        for (auto& state : channels)
-        {
-            state.inputSplit.setCutoff (720.0, rate);
-            state.feedbackLowPass.setCutoff (feedbackCutoff, rate);
-            state.toneLowPass.setCutoff (723.0, rate);
-            state.toneBright.setCutoff (std::max (5.0, 2295.0 * a + 2050.0), rate);
-            state.outputLowPass.setCoefficients (outputLowPass);
-        }
+        circuit.inputSplit.setCutoff (720.0, rate);
+        circuit.feedbackLowPass.setCutoff (feedbackCutoff, rate);
+        circuit.toneLowPass.setCutoff (723.0, rate);
+        circuit.toneBright.setCutoff (std::max (5.0, 2295.0 * a + 2050.0), rate);
+        circuit.outputLowPass.setCoefficients (outputLowPass);
 
         levelFactor = 0.37767f / (1.0f + 0.0187f * driveGain);
     }
@@ -107,25 +111,22 @@ void PedalSnarl::update (float dist, float tone, float newLevel, float newMix, b
     setMix (clamp01 (newMix));
 }
 
-void PedalSnarl::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalSnarl::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto& state = channels[(size_t) channel];
-        auto* samples = block.getChannelPointer ((size_t) channel);
+    if (orange)
+        processOrange (samples, numSamples);
+    else
+        processNormal (samples, numSamples);
 
-        if (orange)
-            processOrange (state, samples, numSamples);
-        else
-            processNormal (state, samples, numSamples);
-    }
+    circuit.flushTinyStates();
 }
 
-// Both voicings run as passes over the block, split at the clipper, so that each pass carries
+// Both voicings run as passes over the chunk, split at the clipper, so that each pass carries
 // only short recurrences and its samples overlap in the processor.
-void PedalSnarl::processOrange (ChannelState& state, float* samples, int numSamples)
+void PedalSnarl::processOrange (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    const auto gain = driveGain * 0.3f;
+    auto& state = circuit;
+    const StereoSample gain = driveGain * 0.3f;
 
     for (int i = 0; i < numSamples; ++i)
         samples[i] = (samples[i] - state.inputSplit.process (samples[i])) * gain;
@@ -141,12 +142,16 @@ void PedalSnarl::processOrange (ChannelState& state, float* samples, int numSamp
     }
 }
 
-void PedalSnarl::processNormal (ChannelState& state, float* samples, int numSamples)
+void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples) noexcept
 {
+    auto& state = circuit;
+    const StereoSample drive = driveGain;
+    const StereoSample blend = toneBlend;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto x = samples[i];
-        samples[i] = state.feedbackLowPass.process (x + driveGain * (x - state.inputSplit.process (x)));
+        samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -156,7 +161,7 @@ void PedalSnarl::processNormal (ChannelState& state, float* samples, int numSamp
     {
         const auto v = state.clipperDcBlocker.process (samples[i]);
         const auto dark = state.toneLowPass.process (v);
-        const auto shaped = ((v - state.toneBright.process (v)) * 0.9f + 0.35f * v - dark) * toneBlend + dark;
+        const auto shaped = ((v - state.toneBright.process (v)) * 0.9 + 0.35 * v - dark) * blend + dark;
         samples[i] = state.outputLowPass.process (shaped);
     }
 }

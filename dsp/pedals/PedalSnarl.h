@@ -25,10 +25,10 @@ public:
     void update (float dist, float tone, float level, float mix, bool orange);
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
         OnePoleLowPass inputSplit;      // LPa
         OnePoleLowPass feedbackLowPass; // LPb
@@ -38,18 +38,19 @@ private:
         AdaaTanhClipper softClipper { 0.608, 1.2156 };
         DcBlocker clipperDcBlocker;     // DC1
         DcBlocker orangeDcBlocker;      // DC2
-        Biquad<float> midScoop;
-        Biquad<float> tiltLow;
-        Biquad<float> tiltHigh;
-        Biquad<float> outputLowPass;
+        Biquad midScoop;
+        Biquad tiltLow;
+        Biquad tiltHigh;
+        Biquad outputLowPass;
 
         void reset();
+        void flushTinyStates();
     };
 
-    void processOrange (ChannelState& state, float* samples, int numSamples);
-    void processNormal (ChannelState& state, float* samples, int numSamples);
+    void processOrange (StereoSample* samples, int numSamples) noexcept;
+    void processNormal (StereoSample* samples, int numSamples) noexcept;
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     UpdateCache<5> updateCache;
     float driveGain = 0.0f;
     float toneBlend = 0.5f;

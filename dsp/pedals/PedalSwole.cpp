@@ -15,7 +15,21 @@ PedalSwole::PedalSwole() = default;
 
 PedalSwole::~PedalSwole() = default;
 
-void PedalSwole::ChannelState::reset()
+void PedalSwole::CircuitState::flushTinyStates()
+{
+    inputCoupling.flushTinyState();
+    firstCoupling.flushTinyState();
+    secondCoupling.flushTinyState();
+    firstLowPass.flushTinyState();
+    secondLowPass.flushTinyState();
+    outputLowPass.flushTinyState();
+    firstDcBlocker.flushTinyState();
+    secondDcBlocker.flushTinyState();
+    outputDcBlocker.flushTinyState();
+    toneStack.flushTinyState();
+}
+
+void PedalSwole::CircuitState::reset()
 {
     inputCoupling.reset();
     firstCoupling.reset();
@@ -48,18 +62,15 @@ void PedalSwole::prepare (double hostSampleRate, int maxBlockSize)
     const auto rate = getOversampledRate();
     const auto dcPole = DcBlocker::poleFor (rate);
 
-    for (auto& state : channels)
-    {
-        state.inputCoupling.setCutoff (30.0, rate);
-        state.firstCoupling.setCutoff (35.0, rate);
-        state.secondCoupling.setCutoff (35.0, rate);
-        state.firstLowPass.setCutoff (5200.0, rate);
-        state.secondLowPass.setCutoff (5200.0, rate);
-        state.outputLowPass.setCutoff (9000.0, rate);
-        state.firstDcBlocker.setPole (dcPole);
-        state.secondDcBlocker.setPole (dcPole);
-        state.outputDcBlocker.setPole (dcPole);
-    }
+    circuit.inputCoupling.setCutoff (30.0, rate);
+    circuit.firstCoupling.setCutoff (35.0, rate);
+    circuit.secondCoupling.setCutoff (35.0, rate);
+    circuit.firstLowPass.setCutoff (5200.0, rate);
+    circuit.secondLowPass.setCutoff (5200.0, rate);
+    circuit.outputLowPass.setCutoff (9000.0, rate);
+    circuit.firstDcBlocker.setPole (dcPole);
+    circuit.secondDcBlocker.setPole (dcPole);
+    circuit.outputDcBlocker.setPole (dcPole);
 
     lastFilter = -1.0f;
     lastScoop = -1.0f;
@@ -69,9 +80,7 @@ void PedalSwole::prepare (double hostSampleRate, int maxBlockSize)
 void PedalSwole::reset()
 {
     PedalBase::reset();
-
-    for (auto& state : channels)
-        state.reset();
+    circuit.reset();
 }
 
 void PedalSwole::updateFilter (float filter, bool scoop)
@@ -114,52 +123,48 @@ void PedalSwole::updateFilter (float filter, bool scoop)
     coefficients.a1 = (2.0 * d0 - 2.0 * d2 * kk) / u;
     coefficients.a2 = (d2 * kk - d1 * k + d0) / u;
 
-    for (auto& state : channels)
-        state.toneStack.setCoefficients (coefficients);
+    circuit.toneStack.setCoefficients (coefficients);
 }
 
-// The circuit runs as passes over the block, split at the clippers: each pass then carries only
+// The circuit runs as passes over the chunk, split at the clippers: each pass then carries only
 // short recurrences, and the processor overlaps its samples instead of waiting on one long chain.
-void PedalSwole::processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels)
+void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
-    const auto stageGain = crunch ? 25.0f : 8.0f;
+    auto& state = circuit;
+    const StereoSample stageGain = crunch ? 25.0 : 8.0;
+    const StereoSample sustain = sustainGain;
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = 6.0 * (samples[i] - state.inputCoupling.process (samples[i]));
+
+    if (crunch)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = state.preClipper.process (3.0 * samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto& state = channels[(size_t) channel];
-        auto* __restrict samples = block.getChannelPointer ((size_t) channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = 6.0f * (samples[i] - state.inputCoupling.process (samples[i]));
-
-        if (crunch)
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = state.preClipper.process (3.0f * samples[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto w = samples[i] * sustainGain;
-            samples[i] = stageGain * (w - state.firstCoupling.process (w));
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.firstClipper.process (samples[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto e = state.firstDcBlocker.process (state.firstLowPass.process (samples[i]));
-            samples[i] = stageGain * (e - state.secondCoupling.process (e));
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.secondClipper.process (samples[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto t = state.secondDcBlocker.process (state.secondLowPass.process (samples[i]));
-            const auto z = static_cast<float> (state.toneStack.process (static_cast<double> (t)));
-            samples[i] = state.outputLowPass.process (state.outputDcBlocker.process (3.0f * z));
-        }
+        const auto w = samples[i] * sustain;
+        samples[i] = stageGain * (w - state.firstCoupling.process (w));
     }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.firstClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto e = state.firstDcBlocker.process (state.firstLowPass.process (samples[i]));
+        samples[i] = stageGain * (e - state.secondCoupling.process (e));
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = state.secondClipper.process (samples[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = state.secondDcBlocker.process (state.secondLowPass.process (samples[i]));
+        samples[i] = state.outputLowPass.process (state.outputDcBlocker.process (3.0 * state.toneStack.process (t)));
+    }
+
+    state.flushTinyStates();
 }
 } // namespace morvak::dsp

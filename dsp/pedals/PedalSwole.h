@@ -37,10 +37,10 @@ public:
     static float levelFor (float loudness, bool crunch, bool scoop) noexcept;
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int numSamples, int numChannels) override;
+    void processOversampled (StereoSample* samples, int numSamples) noexcept override;
 
 private:
-    struct ChannelState
+    struct CircuitState
     {
         OnePoleLowPass inputCoupling;       // LP30
         OnePoleLowPass firstCoupling;       // LP35a
@@ -54,12 +54,13 @@ private:
         DcBlocker firstDcBlocker;
         DcBlocker secondDcBlocker;
         DcBlocker outputDcBlocker;
-        Biquad<double> toneStack;
+        Biquad toneStack;
 
         void reset();
+        void flushTinyStates();
     };
 
-    std::array<ChannelState, maxChannels> channels;
+    CircuitState circuit;
     float sustainGain = 0.1f;
     float lastFilter = -1.0f;
     float lastScoop = -1.0f;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "dsp/pedals/blocks/StereoSample.h"
 
-#include <cmath>
+#include <juce_core/juce_core.h>
 
 namespace morvak::dsp
 {
 // A static clipping curve anti-aliased with the first-order antiderivative method: the output is
 // the mean of the curve between the previous and the current input. At high drive the two
-// antiderivative values are large and nearly equal, so their difference is formed in double; the
-// interface stays float. One channel.
+// antiderivative values are large and nearly equal, so their difference is formed in double.
+// Both channels.
 //
 // The clipper derives from AdaaClipper<itself> and supplies curveAt (u) and antiderivativeAt (u),
 // so the calls to the curve are resolved at compile time and inlined in the inner loop.
@@ -18,16 +18,21 @@ class AdaaClipper
 {
 public:
     // Forced inline: it sits in the inner loop of every pedal that uses it.
-    forcedinline float process (float input) noexcept
+    forcedinline StereoSample process (StereoSample u) noexcept
     {
-        const double u = input;
         const auto antiderivative = clipper().antiderivativeAt (u);
         const auto step = u - previousInput;
-        const auto output = std::abs (step) >= minimumStep ? (antiderivative - previousAntiderivative) / step
-                                                           : clipper().curveAt (0.5 * (u + previousInput));
+        auto output = (antiderivative - previousAntiderivative) / step;
+        const auto quotientHolds = greaterOrEqual (abs (step), minimumStep);
+
+        // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
+        // the curve at the midpoint; that is rare, so it is only computed when a lane needs it.
+        if (! quotientHolds.allLanes())
+            output = select (quotientHolds, output, clipper().curveAt (0.5 * (u + previousInput)));
+
         previousInput = u;
         previousAntiderivative = antiderivative;
-        return static_cast<float> (output);
+        return output;
     }
 
     void reset() noexcept
@@ -48,7 +53,7 @@ private:
 
     const Clipper& clipper() const noexcept { return static_cast<const Clipper&> (*this); }
 
-    double previousInput = 0.0;
-    double previousAntiderivative = 0.0;
+    StereoSample previousInput;
+    StereoSample previousAntiderivative;
 };
 } // namespace morvak::dsp

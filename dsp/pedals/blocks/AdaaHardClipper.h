@@ -2,24 +2,22 @@
 
 #include "dsp/pedals/blocks/AdaaClipper.h"
 
-#include <cmath>
-
 namespace morvak::dsp
 {
 // Hard clipper y = clamp(u, -1, 1), anti-aliased with the first-order antiderivative method.
-// One channel.
+// Both channels.
 class AdaaHardClipper : public AdaaClipper<AdaaHardClipper>
 {
 private:
     friend class AdaaClipper<AdaaHardClipper>;
 
-    static double curveAt (double u) noexcept { return u < -1.0 ? -1.0 : (u > 1.0 ? 1.0 : u); }
+    static StereoSample curveAt (StereoSample u) noexcept { return min (max (u, -1.0), 1.0); }
 
     // u^2 / 2 inside the clipping range, |u| - 1/2 beyond it.
-    static double antiderivativeAt (double u) noexcept
+    static StereoSample antiderivativeAt (StereoSample u) noexcept
     {
-        const auto magnitude = std::abs (u);
-        return magnitude <= 1.0 ? 0.5 * u * u : magnitude - 0.5;
+        const auto magnitude = abs (u);
+        return select (lessThan (1.0, magnitude), magnitude - 0.5, 0.5 * u * u);
     }
 };
 } // namespace morvak::dsp

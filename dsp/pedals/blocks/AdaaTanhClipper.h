@@ -3,13 +3,10 @@
 #include "dsp/pedals/blocks/AdaaClipper.h"
 #include "dsp/pedals/blocks/LogCoshTable.h"
 
-#include <array>
-#include <cmath>
-
 namespace morvak::dsp
 {
 // Soft clipper y = tanh(k u) / k with a separate k for each polarity, anti-aliased with the
-// first-order antiderivative method. One channel.
+// first-order antiderivative method. Both channels.
 class AdaaTanhClipper : public AdaaClipper<AdaaTanhClipper>
 {
 public:
@@ -18,8 +15,8 @@ public:
     // Changes the curve; the stored antiderivative follows, so the next output stays a true mean.
     void setShape (double positiveK, double negativeK) noexcept
     {
-        sides[0] = { positiveK, 1.0 / (positiveK * positiveK) };
-        sides[1] = { negativeK, 1.0 / (negativeK * negativeK) };
+        positive = { positiveK, 1.0 / positiveK, 1.0 / (positiveK * positiveK) };
+        negative = { negativeK, 1.0 / negativeK, 1.0 / (negativeK * negativeK) };
         followCurveChange();
     }
 
@@ -28,24 +25,27 @@ private:
 
     struct Side
     {
-        double k;
-        double inverseKSquared;
+        StereoSample k;
+        StereoSample inverseK;
+        StereoSample inverseKSquared;
     };
 
-    // The polarity picks its side by index rather than by branching: a signal crossing zero
-    // would otherwise mispredict on almost every crossing.
-    double antiderivativeAt (double u) const noexcept
+    // Each lane picks its polarity's side by a lane-wise choice rather than by branching.
+    StereoSample antiderivativeAt (StereoSample u) const noexcept
     {
-        const auto& side = sides[u < 0.0];
-        return logCoshTable.logCosh (side.k * std::abs (u)) * side.inverseKSquared;
+        const auto isNegative = lessThan (u, 0.0);
+        const auto k = select (isNegative, negative.k, positive.k);
+        return logCoshTable.logCosh (k * abs (u)) * select (isNegative, negative.inverseKSquared, positive.inverseKSquared);
     }
 
-    double curveAt (double u) const noexcept
+    StereoSample curveAt (StereoSample u) const noexcept
     {
-        const auto& side = sides[u < 0.0];
-        return std::copysign (logCoshTable.tanh (side.k * std::abs (u)), u) / side.k;
+        const auto isNegative = lessThan (u, 0.0);
+        const auto k = select (isNegative, negative.k, positive.k);
+        const auto magnitude = logCoshTable.tanh (k * abs (u)) * select (isNegative, negative.inverseK, positive.inverseK);
+        return select (isNegative, -magnitude, magnitude);
     }
 
-    std::array<Side, 2> sides {};
+    Side positive, negative;
 };
 } // namespace morvak::dsp

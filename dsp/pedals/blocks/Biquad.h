@@ -5,38 +5,39 @@
 
 namespace morvak::dsp
 {
-// One second-order section in transposed direct form II, one channel. The pedals run it in
-// float; the tone stack whose poles sit close to the unit circle runs it in double.
-template <typename Sample>
+// One second-order section in transposed direct form II, both channels, in double precision:
+// several of the pedals' sections have poles close to the unit circle.
 class Biquad
 {
 public:
     void setCoefficients (const BiquadCoefficients& c) noexcept
     {
-        b0 = static_cast<Sample> (c.b0);
-        b1 = static_cast<Sample> (c.b1);
-        b2 = static_cast<Sample> (c.b2);
-        a1 = static_cast<Sample> (c.a1);
-        a2 = static_cast<Sample> (c.a2);
+        b0 = c.b0;
+        b1 = c.b1;
+        b2 = c.b2;
+        a1 = c.a1;
+        a2 = c.a2;
     }
 
-    Sample process (Sample input) noexcept
+    StereoSample process (StereoSample input) noexcept
     {
         const auto output = b0 * input + s1;
         s1 = b1 * input - a1 * output + s2;
         s2 = b2 * input - a2 * output;
-        flushTinyPairToZero (s1, s2);
         return output;
     }
 
+    void flushTinyState() noexcept { flushTinyPairToZero (s1, s2); }
+
     void reset() noexcept
     {
-        s1 = Sample (0);
-        s2 = Sample (0);
+        s1 = 0.0;
+        s2 = 0.0;
     }
 
 private:
-    Sample b0 = Sample (1), b1 = Sample (0), b2 = Sample (0), a1 = Sample (0), a2 = Sample (0);
-    Sample s1 = Sample (0), s2 = Sample (0);
+    // Held in both lanes, ready for the lane-wise multiplies.
+    StereoSample b0 = 1.0, b1, b2, a1, a2;
+    StereoSample s1, s2;
 };
 } // namespace morvak::dsp

@@ -6,36 +6,34 @@
 
 namespace morvak::dsp
 {
-// First-order DC blocker y = x - x1 + R y1, one channel.
+// First-order DC blocker y = x - x1 + R y1, both channels.
 class DcBlocker
 {
 public:
     // Pole radius for a corner of about 5 Hz at the given rate.
-    static float poleFor (double sampleRate) noexcept
-    {
-        return static_cast<float> (std::clamp (1.0 - 31.415926 / sampleRate, 0.9, 0.99999));
-    }
+    static double poleFor (double sampleRate) noexcept { return std::clamp (1.0 - 31.415926 / sampleRate, 0.9, 0.99999); }
 
-    void setPole (float newPole) noexcept { pole = newPole; }
+    void setPole (double newPole) noexcept { pole = newPole; }
 
-    float process (float input) noexcept
+    StereoSample process (StereoSample input) noexcept
     {
         const auto output = input - previousInput + pole * previousOutput;
         previousInput = input;
         previousOutput = output;
-        flushTinyToZero (previousOutput);
         return output;
     }
 
+    void flushTinyState() noexcept { flushTinyToZero (previousOutput); }
+
     void reset() noexcept
     {
-        previousInput = 0.0f;
-        previousOutput = 0.0f;
+        previousInput = 0.0;
+        previousOutput = 0.0;
     }
 
 private:
-    float pole = 0.995f;
-    float previousInput = 0.0f;
-    float previousOutput = 0.0f;
+    StereoSample pole = 0.995;
+    StereoSample previousInput;
+    StereoSample previousOutput;
 };
 } // namespace morvak::dsp

@@ -1,30 +1,27 @@
 #pragma once
 
-#include <cmath>
+#include "dsp/pedals/blocks/StereoSample.h"
 
 namespace morvak::dsp
 {
 // Recursive states are cleared well above the subnormal range, so a decaying filter reaches an
-// exact zero instead of crawling through subnormals when the host leaves flush-to-zero off.
+// exact zero instead of crawling through subnormals when the host leaves flush-to-zero off. The
+// pedals clear them once per chunk of samples rather than on every sample: a check on the
+// recurrence would lengthen each sample's chain of dependent operations, and in double precision
+// no state of these filters falls from the threshold to the subnormal range within one chunk.
 inline constexpr double denormalGuardThreshold = 1.0e-20;
 
-template <typename Sample>
-inline void flushTinyToZero (Sample& state) noexcept
+inline void flushTinyToZero (StereoSample& state) noexcept
 {
-    if (std::abs (state) < static_cast<Sample> (denormalGuardThreshold))
-        state = Sample (0);
+    state = select (lessThan (abs (state), denormalGuardThreshold), 0.0, state);
 }
+
 // The two states of a second-order section are cleared together: clearing one alone perturbs a
 // resonant section enough to keep it ringing at the threshold.
-template <typename Sample>
-inline void flushTinyPairToZero (Sample& first, Sample& second) noexcept
+inline void flushTinyPairToZero (StereoSample& first, StereoSample& second) noexcept
 {
-    constexpr auto threshold = static_cast<Sample> (denormalGuardThreshold);
-
-    if (std::abs (first) < threshold && std::abs (second) < threshold)
-    {
-        first = Sample (0);
-        second = Sample (0);
-    }
+    const auto bothTiny = lessThan (max (abs (first), abs (second)), denormalGuardThreshold);
+    first = select (bothTiny, 0.0, first);
+    second = select (bothTiny, 0.0, second);
 }
 } // namespace morvak::dsp

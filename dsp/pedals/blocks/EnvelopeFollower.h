@@ -4,29 +4,29 @@
 
 namespace morvak::dsp
 {
-// Peak follower with separate attack and release coefficients, one channel.
+// Peak follower with separate attack and release coefficients, both channels.
 class EnvelopeFollower
 {
 public:
-    void setCoefficients (float newAttack, float newRelease) noexcept
+    void setCoefficients (double newAttack, double newRelease) noexcept
     {
         attack = newAttack;
         release = newRelease;
     }
 
-    float process (float magnitude) noexcept
+    StereoSample process (StereoSample magnitude) noexcept
     {
-        const auto coefficient = state < magnitude ? attack : release;
+        const auto coefficient = select (lessThan (state, magnitude), attack, release);
         state = magnitude + (state - magnitude) * coefficient;
-        flushTinyToZero (state);
         return state;
     }
 
-    void reset() noexcept { state = 0.0f; }
+    void flushTinyState() noexcept { flushTinyToZero (state); }
+    void reset() noexcept { state = 0.0; }
 
 private:
-    float attack = 0.0f;
-    float release = 0.0f;
-    float state = 0.0f;
+    StereoSample attack = 0.0;
+    StereoSample release = 0.0;
+    StereoSample state;
 };
 } // namespace morvak::dsp

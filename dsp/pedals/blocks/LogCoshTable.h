@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/pedals/blocks/StereoSample.h"
+
 #include <array>
 #include <cstddef>
 
@@ -20,19 +22,19 @@ public:
 
     LogCoshTable();
 
-    // log cosh x for x >= 0.
-    double logCosh (double x) const noexcept
+    // log cosh x for x >= 0, lane by lane.
+    StereoSample logCosh (StereoSample x) const noexcept
     {
-        const auto& [c0, c1, c2, c3, t] = locate (x);
+        const auto [c0, c1, c2, c3, t] = locate (x);
         return x - 0.693147180559945309417 + (c0 + t * (c1 + t * (c2 + t * c3)));
     }
 
-    // tanh x for x >= 0, the slope of logCosh.
-    double tanh (double x) const noexcept
+    // tanh x for x >= 0, the slope of logCosh, lane by lane.
+    StereoSample tanh (StereoSample x) const noexcept
     {
-        const auto& [c0, c1, c2, c3, t] = locate (x);
+        const auto [c0, c1, c2, c3, t] = locate (x);
         static_cast<void> (c0);
-        return 1.0 + (c1 + t * (2.0 * c2 + t * 3.0 * c3)) * stepsPerUnit;
+        return 1.0 + (c1 + t * (2.0 * c2 + t * 3.0 * c3)) * static_cast<double> (stepsPerUnit);
     }
 
 private:
@@ -43,15 +45,17 @@ private:
 
     struct Located
     {
-        double c0, c1, c2, c3, t;
+        StereoSample c0, c1, c2, c3, t;
     };
 
-    Located locate (double x) const noexcept
+    // Each lane reads its own cubic. min passes NaN on as the range, so no input can index
+    // outside the table.
+    Located locate (StereoSample x) const noexcept
     {
-        const auto position = (x < range ? x : range) * stepsPerUnit;
-        const auto i = (int) position;
-        const auto& cubic = cubics[(std::size_t) i];
-        return { cubic.c0, cubic.c1, cubic.c2, cubic.c3, position - i };
+        const auto [leftWhole, rightWhole, t] = (min (x, range) * static_cast<double> (stepsPerUnit)).splitAtWhole();
+        const auto& l = cubics[(std::size_t) leftWhole];
+        const auto& r = cubics[(std::size_t) rightWhole];
+        return { { l.c0, r.c0 }, { l.c1, r.c1 }, { l.c2, r.c2 }, { l.c3, r.c3 }, t };
     }
 
     // One spare interval past the range, so x = range reads a whole cubic.

@@ -7,7 +7,7 @@
 
 namespace morvak::dsp
 {
-// First-order low-pass y += (x - y) g, one channel.
+// First-order low-pass y += (x - y) g, both channels.
 class OnePoleLowPass
 {
 public:
@@ -16,24 +16,24 @@ public:
     {
         const auto limited = std::min (0.49 * sampleRate, cutoffHz);
         const auto decay = std::exp (-2.0 * 3.14159265358979323846 * limited / sampleRate);
-        coefficient = static_cast<float> (1.0 - decay);
-        feedback = static_cast<float> (decay);
+        coefficient = 1.0 - decay;
+        feedback = decay;
     }
 
     // y += (x - y) g, written as y = (1 - g) y + g x so that only one multiply and one add sit
     // on the sample-to-sample recurrence.
-    float process (float input) noexcept
+    StereoSample process (StereoSample input) noexcept
     {
         state = feedback * state + coefficient * input;
-        flushTinyToZero (state);
         return state;
     }
 
-    void reset() noexcept { state = 0.0f; }
+    void flushTinyState() noexcept { flushTinyToZero (state); }
+    void reset() noexcept { state = 0.0; }
 
 private:
-    float coefficient = 0.0f;
-    float feedback = 1.0f;
-    float state = 0.0f;
+    StereoSample coefficient = 0.0;
+    StereoSample feedback = 1.0;
+    StereoSample state;
 };
 } // namespace morvak::dsp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,7 +18,10 @@ public:
     void prepare (double hostSampleRate, int maxBlockSize) { PedalBase::prepare (hostSampleRate, maxBlockSize, 2); reset(); }
 
 protected:
-    void processOversampled (juce::dsp::AudioBlock<float>& block, int, int) override { block.clear(); }
+    void processOversampled (morvak::dsp::StereoSample* samples, int numSamples) noexcept override
+    {
+        std::fill (samples, samples + numSamples, morvak::dsp::StereoSample (0.0));
+    }
 };
 
 constexpr double rate = 48000.0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace pedaltest;
 
@@ -162,6 +163,43 @@ TEST_P (PedalSafety, LongSilenceProducesNoSubnormals)
 
     EXPECT_EQ (subnormals, 0) << voicing.name;
     EXPECT_EQ (silence.getMagnitude ((int) (2.5 * sampleRate), (int) sampleRate), 0.0f) << voicing.name;
+}
+
+// Both channels share one circuit, each in its own lane: each output channel must be exactly
+// what the pedal makes of that channel alone, in a mono buffer.
+TEST_P (PedalSafety, EachChannelIsProcessedAsIfAlone)
+{
+    const auto& voicing = allVoicings()[(size_t) GetParam()];
+    const auto sampleRate = 48000.0;
+    const auto blockSize = 96;
+    const Knobs knobs { 0.8f, 0.3f, 0.6f, 0.7f, 0.9f };
+
+    // Different material on each side: a loud sweep on the left, loud noise on the right.
+    juce::AudioBuffer<float> stereo (2, (int) (0.1 * sampleRate));
+    stereo.copyFrom (0, 0, logSweep (1, stereo.getNumSamples(), sampleRate, 3.0f), 0, 0, stereo.getNumSamples());
+    stereo.copyFrom (1, 0, whiteNoise (1, stereo.getNumSamples(), 1.5f, 9), 0, 0, stereo.getNumSamples());
+
+    juce::AudioBuffer<float> alone[2];
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        alone[channel].setSize (1, stereo.getNumSamples());
+        alone[channel].copyFrom (0, 0, stereo, channel, 0, stereo.getNumSamples());
+        TestPedal pedal (voicing.pedalIndex);
+        pedal.prepare (sampleRate, blockSize);
+        pedal.get().setEnabled (true);
+        run (pedal, voicing.pedalIndex, alone[channel], blockSize, knobs, voicing.voicing);
+    }
+
+    TestPedal pedal (voicing.pedalIndex);
+    pedal.prepare (sampleRate, blockSize);
+    pedal.get().setEnabled (true);
+    run (pedal, voicing.pedalIndex, stereo, blockSize, knobs, voicing.voicing);
+
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (stereo.getReadPointer (channel), alone[channel].getReadPointer (0),
+                                sizeof (float) * (size_t) stereo.getNumSamples()), 0)
+            << voicing.name << " channel " << channel;
 }
 
 INSTANTIATE_TEST_SUITE_P (AllVoicings, PedalSafety, ::testing::Range (0, (int) allVoicings().size()),

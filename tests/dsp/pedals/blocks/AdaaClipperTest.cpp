@@ -77,20 +77,30 @@ std::vector<float> inputsAtDrive (float drive)
     return inputs;
 }
 
-// Runs the clipper over the inputs of one drive and returns its largest distance from the exact
-// mean; every output must stay within bound.
+// Runs the clipper over the inputs of one drive, the left lane on them and the right lane on
+// their negatives in reverse order (so one lane may take the small-step form while the other
+// does not), and returns its largest distance from the exact mean in either lane; every output
+// must stay within bound.
 template <typename Clipper, typename Reference>
 double worstDeviationAtDrive (Clipper& clipper, const Reference& reference, float drive, double bound)
 {
-    Real previous = 0;
+    const auto inputs = inputsAtDrive (drive);
+    const auto count = inputs.size();
+    Real previous[2] = { 0, 0 };
     double worst = 0.0;
 
-    for (const auto u : inputsAtDrive (drive))
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const auto output = clipper.process (u);
-        worst = std::max (worst, (double) std::abs (output - meanOfCurve (reference, previous, (Real) u)));
-        EXPECT_LE (std::abs (output), bound);
-        previous = u;
+        const Real lanes[] = { inputs[i], -inputs[count - 1 - i] };
+        const auto output = clipper.process ({ (double) lanes[0], (double) lanes[1] });
+        const double outputs[] = { output.left(), output.right() };
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            worst = std::max (worst, (double) std::abs (outputs[lane] - meanOfCurve (reference, previous[lane], lanes[lane])));
+            EXPECT_LE (std::abs (outputs[lane]), bound);
+            previous[lane] = lanes[lane];
+        }
     }
 
     return worst;
@@ -142,8 +152,15 @@ TEST (AdaaClipper, LogCoshTableFollowsLogCoshAndTanh)
 {
     for (double x = 0.0; x < 60.0; x += 0.001234)
     {
-        ASSERT_NEAR (morvak::dsp::logCoshTable.logCosh (x), (double) std::log (std::cosh ((Real) x)), 5.0e-9 + 4.0e-16 * x) << "x " << x;
-        ASSERT_NEAR (morvak::dsp::logCoshTable.tanh (x), std::tanh (x), 6.0e-7) << "x " << x;
+        // Each lane reads its own interval of the table.
+        const auto other = 60.0 - x;
+        const auto logCosh = morvak::dsp::logCoshTable.logCosh ({ x, other });
+        const auto tanh = morvak::dsp::logCoshTable.tanh ({ x, other });
+
+        ASSERT_NEAR (logCosh.left(), (double) std::log (std::cosh ((Real) x)), 5.0e-9 + 4.0e-16 * x) << "x " << x;
+        ASSERT_NEAR (logCosh.right(), (double) std::log (std::cosh ((Real) other)), 5.0e-9 + 4.0e-16 * other) << "x " << other;
+        ASSERT_NEAR (tanh.left(), std::tanh (x), 6.0e-7) << "x " << x;
+        ASSERT_NEAR (tanh.right(), std::tanh (other), 6.0e-7) << "x " << other;
     }
 }
 
@@ -155,5 +172,5 @@ TEST (AdaaClipper, ChangingTheShapeKeepsTheNextOutputAMean)
     clipper.setShape (1.06, 0.967);
     const ReferenceTanh reference { 1.06, 0.967 };
 
-    EXPECT_NEAR (clipper.process (0.9f), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
+    EXPECT_NEAR (clipper.process (0.9f).left(), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
 }

@@ -1,3 +1,4 @@
+#include "dsp/pedals/PedalBase.h"
 #include "dsp/pedals/blocks/Biquad.h"
 #include "dsp/pedals/blocks/DcBlocker.h"
 #include "dsp/pedals/blocks/EnvelopeFollower.h"
@@ -17,12 +18,20 @@ using namespace morvak::dsp;
 
 namespace
 {
-// One channel of a recursive block: a sample in, a sample out.
+// A recursive block on both channels: samples in and out, and the clearing of its tiny states
+// that the pedals run once per chunk.
 struct RecursiveBlock
 {
     std::string name;
-    std::function<double (double)> process;
+    std::function<StereoSample (StereoSample)> process;
+    std::function<void()> flushTinyState;
 };
+
+template <typename Block>
+RecursiveBlock recursive (std::string name, std::shared_ptr<Block> block)
+{
+    return { std::move (name), [block] (StereoSample x) { return block->process (x); }, [block] { block->flushTinyState(); } };
+}
 
 std::vector<RecursiveBlock> recursiveBlocks()
 {
@@ -31,11 +40,11 @@ std::vector<RecursiveBlock> recursiveBlocks()
 
     auto onePole = std::make_shared<OnePoleLowPass>();
     onePole->setCutoff (30.0, slowRate);
-    blocks.push_back ({ "OnePoleLowPass", [onePole] (double x) { return onePole->process ((float) x); } });
+    blocks.push_back (recursive ("OnePoleLowPass", onePole));
 
     auto dc = std::make_shared<DcBlocker>();
     dc->setPole (DcBlocker::poleFor (slowRate));
-    blocks.push_back ({ "DcBlocker", [dc] (double x) { return dc->process ((float) x); } });
+    blocks.push_back (recursive ("DcBlocker", dc));
 
     const std::pair<std::string, BiquadCoefficients> designs[] = {
         { "LowPass", BiquadCoefficients::lowPass (9000.0, 0.707, 192000.0) },
@@ -46,21 +55,20 @@ std::vector<RecursiveBlock> recursiveBlocks()
 
     for (const auto& [name, design] : designs)
     {
-        auto single = std::make_shared<Biquad<float>>();
-        single->setCoefficients (design);
-        blocks.push_back ({ "Biquad" + name, [single] (double x) { return single->process ((float) x); } });
-
-        auto wide = std::make_shared<Biquad<double>>();
-        wide->setCoefficients (design);
-        blocks.push_back ({ "DoubleBiquad" + name, [wide] (double x) { return wide->process (x); } });
+        auto biquad = std::make_shared<Biquad>();
+        biquad->setCoefficients (design);
+        blocks.push_back (recursive ("Biquad" + name, biquad));
     }
 
     auto envelope = std::make_shared<EnvelopeFollower>();
-    envelope->setCoefficients ((float) std::exp (-500.0 / 192000.0), (float) std::exp (-22.2 / 192000.0));
-    blocks.push_back ({ "EnvelopeFollower", [envelope] (double x) { return envelope->process ((float) std::abs (x)); } });
+    envelope->setCoefficients (std::exp (-500.0 / 192000.0), std::exp (-22.2 / 192000.0));
+    blocks.push_back ({ "EnvelopeFollower", [envelope] (StereoSample x) { return envelope->process (abs (x)); },
+                        [envelope] { envelope->flushTinyState(); } });
 
     return blocks;
 }
+
+bool isSubnormal (double value) { return std::fpclassify (value) == FP_SUBNORMAL; }
 } // namespace
 
 TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
@@ -72,22 +80,26 @@ TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
     {
         SCOPED_TRACE (block.name);
 
+        // The channels differ, so each lane must settle on its own.
         for (int i = 0; i < 1000; ++i)
-            block.process (std::sin (0.01 * i));
+            block.process ({ std::sin (0.01 * i), 0.3 * std::cos (0.023 * i) });
 
         bool sawSubnormal = false;
-        double last = 1.0;
+        StereoSample last = 1.0;
 
-        // Four seconds of silence at the slowest oversampled rate.
-        for (int i = 0; i < 6000000 && last != 0.0; ++i)
+        // Four seconds of silence at the slowest oversampled rate, in chunks as the pedals run.
+        for (int i = 0; i < 6000000 && (last.left() != 0.0 || last.right() != 0.0); ++i)
         {
             last = block.process (0.0);
-            sawSubnormal = sawSubnormal || std::fpclassify ((float) last) == FP_SUBNORMAL
-                           || std::fpclassify (last) == FP_SUBNORMAL;
+            sawSubnormal = sawSubnormal || isSubnormal (last.left()) || isSubnormal (last.right());
+
+            if ((i + 1) % PedalBase::chunkLength == 0)
+                block.flushTinyState();
         }
 
         EXPECT_FALSE (sawSubnormal);
-        EXPECT_EQ (last, 0.0);
+        EXPECT_EQ (last.left(), 0.0);
+        EXPECT_EQ (last.right(), 0.0);
     }
 
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled);
