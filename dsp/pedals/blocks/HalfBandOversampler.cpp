@@ -1,6 +1,9 @@
 #include "dsp/pedals/blocks/HalfBandOversampler.h"
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #define MORVAK_HALF_BAND_SSE2 1
@@ -22,91 +25,115 @@ inline float allpass (float coefficient, float& state, float input) noexcept
     return output;
 }
 
-// Portable kernels, one channel at a time, for any cascade lengths.
-void upsampleScalar (float (&coefficients)[4][4], float (&states)[4][4], int numDirect, int numDelayed,
-                     const float* input, float* output, std::size_t numSamples, int channel) noexcept
+template <typename Filter>
+inline float cascadeLane (Filter& filter, int numAllpasses, int lane, float x) noexcept
 {
-    const auto directLane = 2 * channel;
-    const auto delayedLane = directLane + 1;
+    for (int k = 0; k < numAllpasses; ++k)
+        x = allpass (filter.coefficients[k][lane], filter.states[k][lane], x);
 
-    for (std::size_t i = 0; i < numSamples; ++i)
-    {
-        auto direct = input[i];
-
-        for (int k = 0; k < numDirect; ++k)
-            direct = allpass (coefficients[k][directLane], states[k][directLane], direct);
-
-        auto delayed = input[i];
-
-        for (int k = 0; k < numDelayed; ++k)
-            delayed = allpass (coefficients[k][delayedLane], states[k][delayedLane], delayed);
-
-        output[2 * i] = direct;
-        output[2 * i + 1] = delayed;
-    }
-}
-
-float downsampleScalar (float (&coefficients)[4][4], float (&states)[4][4], int numDirect, int numDelayed,
-                        float delay, const float* input, float* output, std::size_t numSamples, int channel) noexcept
-{
-    const auto directLane = 2 * channel;
-    const auto delayedLane = directLane + 1;
-
-    for (std::size_t i = 0; i < numSamples; ++i)
-    {
-        auto direct = input[2 * i];
-
-        for (int k = 0; k < numDirect; ++k)
-            direct = allpass (coefficients[k][directLane], states[k][directLane], direct);
-
-        auto delayed = input[2 * i + 1];
-
-        for (int k = 0; k < numDelayed; ++k)
-            delayed = allpass (coefficients[k][delayedLane], states[k][delayedLane], delayed);
-
-        output[i] = (delay + direct) * 0.5f;
-        delay = delayed;
-    }
-
-    return delay;
+    return x;
 }
 
 // The framework clears every state of a stage within 1e-8 of zero after each block (when its
 // snap-to-zero option is on, as it is by default), so that silence ends in exact zeros rather
 // than subnormals. Doing the same at the same moments keeps the outputs identical.
-void snapStatesToZero (float (&states)[4][4]) noexcept
+template <typename Filters>
+void snapStatesToZero (Filters& filters, int numStages) noexcept
 {
-    for (auto& allpassStates : states)
-        for (auto& state : allpassStates)
-            juce::dsp::util::snapToZero (state);
+    for (int n = 0; n < numStages; ++n)
+        for (auto& allpassStates : filters[(std::size_t) n].states)
+            for (auto& state : allpassStates)
+                juce::dsp::util::snapToZero (state);
+}
+
+// Portable kernels for any cascade lengths, one channel at a time: each sample of stage n
+// becomes two samples of stage n + 1 going up, each two samples of stage n + 1 one sample of
+// stage n going down, in the same order as stage-by-stage processing.
+template <typename Filters>
+void upsampleChannel (Filters& filters, int numStages, int stage, float x, float* output, std::size_t index, int channel) noexcept
+{
+    auto& filter = filters[(std::size_t) stage];
+    const auto direct = cascadeLane (filter, filter.numDirect, 2 * channel, x);
+    const auto delayed = cascadeLane (filter, filter.numDelayed, 2 * channel + 1, x);
+
+    if (stage + 1 == numStages)
+    {
+        output[2 * index] = direct;
+        output[2 * index + 1] = delayed;
+    }
+    else
+    {
+        upsampleChannel (filters, numStages, stage + 1, direct, output, 2 * index, channel);
+        upsampleChannel (filters, numStages, stage + 1, delayed, output, 2 * index + 1, channel);
+    }
+}
+
+template <typename Filters>
+float downsampleChannel (Filters& filters, int numStages, int stage, const float* input, std::size_t index, int channel) noexcept
+{
+    float even, odd;
+
+    if (stage + 1 == numStages)
+    {
+        even = input[2 * index];
+        odd = input[2 * index + 1];
+    }
+    else
+    {
+        even = downsampleChannel (filters, numStages, stage + 1, input, 2 * index, channel);
+        odd = downsampleChannel (filters, numStages, stage + 1, input, 2 * index + 1, channel);
+    }
+
+    auto& filter = filters[(std::size_t) stage];
+    const auto direct = cascadeLane (filter, filter.numDirect, 2 * channel, even);
+    const auto output = (filter.delayed[channel] + direct) * 0.5f;
+    filter.delayed[channel] = cascadeLane (filter, filter.numDelayed, 2 * channel + 1, odd);
+    return output;
+}
+
+template <typename Filters>
+void upsamplePortable (Filters& filters, int numStages, const float* inLeft, const float* inRight,
+                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+{
+    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
+        for (std::size_t i = 0; i < numSamples; ++i)
+            upsampleChannel (filters, numStages, 0, (channel == 0 ? inLeft : inRight)[i], channel == 0 ? outLeft : outRight, i, channel);
+
+    snapStatesToZero (filters, numStages);
+}
+
+template <typename Filters>
+void downsamplePortable (Filters& filters, int numStages, const float* inLeft, const float* inRight,
+                         float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+{
+    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
+        for (std::size_t i = 0; i < numSamples; ++i)
+            (channel == 0 ? outLeft : outRight)[i] = downsampleChannel (filters, numStages, 0, channel == 0 ? inLeft : inRight, i, channel);
+
+    snapStatesToZero (filters, numStages);
 }
 
 #if MORVAK_HALF_BAND_SSE2
-// All four lanes through one cascade. A delayed branch one allpass shorter passes its input
-// through the last allpass unchanged (its lanes' result is discarded); the recurrences never
-// depend on that choice.
 template <int NumDirect, int NumDelayed>
-inline __m128 cascade (const __m128 (&coefficients)[NumDirect], __m128 (&states)[NumDirect], __m128 x) noexcept
+struct Shape
 {
     static_assert (NumDelayed == NumDirect || NumDelayed == NumDirect - 1, "delayed branch too short");
+    static constexpr int numDirect = NumDirect;
+    static constexpr int numDelayed = NumDelayed;
+};
 
-    for (int k = 0; k < NumDirect; ++k)
-    {
-        const auto y = _mm_add_ps (_mm_mul_ps (coefficients[k], x), states[k]);
-        states[k] = _mm_sub_ps (x, _mm_mul_ps (coefficients[k], y));
+// Calls body with std::integral_constant<int, 0> to <int, Count - 1>: the loops over a cascade are
+// unrolled in the source, so that every state is a named register rather than an array in memory.
+template <typename Body, std::size_t... K>
+forcedinline void unrolled (Body& body, std::index_sequence<K...>) noexcept
+{
+    (body (std::integral_constant<int, (int) K> {}), ...);
+}
 
-        if (k < NumDelayed)
-        {
-            x = y;
-        }
-        else
-        {
-            const auto directLanes = _mm_castsi128_ps (_mm_set_epi32 (0, -1, 0, -1));
-            x = _mm_or_ps (_mm_and_ps (directLanes, y), _mm_andnot_ps (directLanes, x));
-        }
-    }
-
-    return x;
+template <int Count, typename Body>
+forcedinline void unrolled (Body&& body) noexcept
+{
+    unrolled (body, std::make_index_sequence<(std::size_t) Count> {});
 }
 
 inline __m128 snapToZero (__m128 x) noexcept
@@ -120,34 +147,229 @@ inline __m128 snapToZero (__m128 x) noexcept
    #endif
 }
 
-template <int NumDirect>
-struct VectorStates
+// One filter's coefficients and states in registers for a block.
+template <typename FilterShape>
+struct VectorFilter
 {
-    __m128 coefficients[NumDirect];
-    __m128 states[NumDirect];
-    __m128 initial[NumDirect];
+    static constexpr int numAllpasses = FilterShape::numDirect;
 
-    VectorStates (const float (&coefficientArray)[4][4], const float (&stateArray)[4][4]) noexcept
+    __m128 coefficients[numAllpasses];
+    __m128 states[numAllpasses];
+    __m128 initialStates[numAllpasses];
+    // The down-sampler's previous cascade output; its delayed lanes are the delayed samples.
+    __m128 previous;
+
+    template <typename Filter>
+    explicit VectorFilter (const Filter& filter) noexcept
+        : previous (_mm_set_ps (filter.delayed[1], 0.0f, filter.delayed[0], 0.0f))
     {
-        for (int k = 0; k < NumDirect; ++k)
+        unrolled<numAllpasses> ([&] (auto k)
         {
-            coefficients[k] = _mm_load_ps (coefficientArray[k]);
-            states[k] = _mm_load_ps (stateArray[k]);
-            initial[k] = states[k];
-        }
+            coefficients[k] = _mm_load_ps (filter.coefficients[k]);
+            states[k] = _mm_load_ps (filter.states[k]);
+            initialStates[k] = states[k];
+        });
     }
 
     // A mono block leaves the right channel's lanes as they were.
-    void store (float (&stateArray)[4][4], bool stereo) const noexcept
+    template <typename Filter>
+    void store (Filter& filter, bool stereo) const noexcept
     {
-        for (int k = 0; k < NumDirect; ++k)
+        unrolled<numAllpasses> ([&] (auto k)
         {
-            const auto updated = stereo ? states[k] : _mm_shuffle_ps (states[k], initial[k], _MM_SHUFFLE (3, 2, 1, 0));
-            _mm_store_ps (stateArray[k], snapToZero (updated));
-        }
+            const auto updated = stereo ? states[k] : _mm_shuffle_ps (states[k], initialStates[k], _MM_SHUFFLE (3, 2, 1, 0));
+            _mm_store_ps (filter.states[k], snapToZero (updated));
+        });
+
+        alignas (16) float last[4];
+        _mm_store_ps (last, previous);
+        filter.delayed[0] = last[1];
+
+        if (stereo)
+            filter.delayed[1] = last[3];
+    }
+
+    // All four lanes through the cascade. When the delayed branch is one allpass shorter, its lanes
+    // keep their input past the last allpass: what that allpass computes there (with a zero
+    // coefficient) is discarded, and those states are never used.
+    forcedinline __m128 process (__m128 x) noexcept
+    {
+        unrolled<numAllpasses> ([&] (auto k)
+        {
+            const auto y = _mm_add_ps (_mm_mul_ps (coefficients[k], x), states[k]);
+            states[k] = _mm_sub_ps (x, _mm_mul_ps (coefficients[k], y));
+
+            if constexpr (decltype (k)::value < FilterShape::numDelayed)
+            {
+                x = y;
+            }
+            else
+            {
+                const auto directLanes = _mm_castsi128_ps (_mm_set_epi32 (0, -1, 0, -1));
+                x = _mm_or_ps (_mm_and_ps (directLanes, y), _mm_andnot_ps (directLanes, x));
+            }
+        });
+
+        return x;
     }
 };
+
+template <typename... Shapes>
+struct VectorChain
+{
+    static constexpr std::size_t numStages = sizeof... (Shapes);
+
+    std::tuple<VectorFilter<Shapes>...> filters;
+
+    template <typename Filters, std::size_t... Stage>
+    VectorChain (const Filters& source, std::index_sequence<Stage...>) noexcept
+        : filters (VectorFilter<Shapes> (source[Stage])...)
+    {
+    }
+
+    template <typename Filters>
+    explicit VectorChain (const Filters& source) noexcept
+        : VectorChain (source, std::index_sequence_for<Shapes...>())
+    {
+    }
+
+    template <typename Filters, std::size_t... Stage>
+    void store (Filters& destination, bool stereo, std::index_sequence<Stage...>) const noexcept
+    {
+        (std::get<Stage> (filters).store (destination[Stage], stereo), ...);
+    }
+
+    template <typename Filters>
+    void store (Filters& destination, bool stereo) const noexcept
+    {
+        store (destination, stereo, std::index_sequence_for<Shapes...>());
+    }
+
+    // x = [left, left, right, right] at stage Stage's lower rate; its result [direct, delayed]
+    // per channel is the next two samples at the higher rate. Right is stored first so that,
+    // when its pointers alias the left ones (mono), the left results are the ones that stay.
+    template <std::size_t Stage>
+    forcedinline void up (__m128 x, float* outLeft, float* outRight, std::size_t index) noexcept
+    {
+        const auto y = std::get<Stage> (filters).process (x);
+
+        if constexpr (Stage + 1 == numStages)
+        {
+            _mm_storeh_pi (reinterpret_cast<__m64*> (outRight + 2 * index), y);
+            _mm_storel_pi (reinterpret_cast<__m64*> (outLeft + 2 * index), y);
+        }
+        else
+        {
+            up<Stage + 1> (_mm_shuffle_ps (y, y, _MM_SHUFFLE (2, 2, 0, 0)), outLeft, outRight, 2 * index);
+            up<Stage + 1> (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 1, 1)), outLeft, outRight, 2 * index + 1);
+        }
+    }
+
+    // Sample index of stage Stage's lower rate, left in lane 0 and right in lane 2: half the sum
+    // of the direct result for the even sample of the higher rate and the previous delayed result.
+    template <std::size_t Stage>
+    forcedinline __m128 down (const float* inLeft, const float* inRight, std::size_t index) noexcept
+    {
+        __m128 x;
+
+        if constexpr (Stage + 1 == numStages)
+        {
+            x = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (inLeft + 2 * index));
+            x = _mm_loadh_pi (x, reinterpret_cast<const __m64*> (inRight + 2 * index));
+        }
+        else
+        {
+            const auto even = down<Stage + 1> (inLeft, inRight, 2 * index);
+            const auto odd = down<Stage + 1> (inLeft, inRight, 2 * index + 1);
+            const auto byChannel = _mm_shuffle_ps (even, odd, _MM_SHUFFLE (2, 0, 2, 0));
+            x = _mm_shuffle_ps (byChannel, byChannel, _MM_SHUFFLE (3, 1, 2, 0));
+        }
+
+        auto& filter = std::get<Stage> (filters);
+        const auto y = filter.process (x);
+        const auto delayed = _mm_shuffle_ps (filter.previous, filter.previous, _MM_SHUFFLE (3, 3, 1, 1));
+        filter.previous = y;
+        return _mm_mul_ps (_mm_add_ps (delayed, y), _mm_set1_ps (0.5f));
+    }
+};
+
+template <typename Filters, typename... Shapes>
+void upsampleVector (Filters& filters, int, const float* inLeft, const float* inRight,
+                     float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+{
+    VectorChain<Shapes...> chain (filters);
+
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        const auto x = _mm_unpacklo_ps (_mm_load_ss (inLeft + i), _mm_load_ss (inRight + i));
+        chain.template up<0> (_mm_unpacklo_ps (x, x), outLeft, outRight, i);
+    }
+
+    chain.store (filters, stereo);
+}
+
+template <typename Filters, typename... Shapes>
+void downsampleVector (Filters& filters, int, const float* inLeft, const float* inRight,
+                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+{
+    VectorChain<Shapes...> chain (filters);
+
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        const auto output = chain.template down<0> (inLeft, inRight, i);
+        _mm_store_ss (outRight + i, _mm_movehl_ps (output, output));
+        _mm_store_ss (outLeft + i, output);
+    }
+
+    chain.store (filters, stereo);
+}
+
+template <typename... Shapes, typename Filters>
+bool hasShapes (const Filters& filters, int numStages) noexcept
+{
+    std::size_t stage = 0;
+    return numStages == (int) sizeof... (Shapes)
+        && ((filters[stage].numDirect == Shapes::numDirect && filters[stage++].numDelayed == Shapes::numDelayed) && ...);
+}
 #endif
+
+// The vector kernels are compiled for the cascade lengths the framework's maximum-quality designs
+// give; anything else runs the portable kernels.
+template <typename Kernel, typename Filters>
+Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
+{
+   #if MORVAK_HALF_BAND_SSE2
+    using First = Shape<4, 3>;
+    using Second = Shape<3, 2>;
+    using Third = Shape<2, 2>;
+
+    if (hasShapes<First, Second> (filters, numStages))
+        return &upsampleVector<Filters, First, Second>;
+
+    if (hasShapes<First, Second, Third> (filters, numStages))
+        return &upsampleVector<Filters, First, Second, Third>;
+   #endif
+
+    return &upsamplePortable<Filters>;
+}
+
+template <typename Kernel, typename Filters>
+Kernel chooseDownKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
+{
+   #if MORVAK_HALF_BAND_SSE2
+    using First = Shape<3, 3>;
+    using Second = Shape<2, 2>;
+    using Third = Shape<2, 1>;
+
+    if (hasShapes<First, Second> (filters, numStages))
+        return &downsampleVector<Filters, First, Second>;
+
+    if (hasShapes<First, Second, Third> (filters, numStages))
+        return &downsampleVector<Filters, First, Second, Third>;
+   #endif
+
+    return &downsamplePortable<Filters>;
+}
 } // namespace
 
 void HalfBandOversampler::PolyphaseFilter::clear() noexcept
@@ -157,112 +379,6 @@ void HalfBandOversampler::PolyphaseFilter::clear() noexcept
 
     std::fill (std::begin (delayed), std::end (delayed), 0.0f);
 }
-
-namespace
-{
-template <typename Filter>
-void upsamplePortable (Filter& filter, const float* inLeft, const float* inRight,
-                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
-{
-    upsampleScalar (filter.coefficients, filter.states, filter.numDirect, filter.numDelayed, inLeft, outLeft, numSamples, 0);
-
-    if (stereo)
-        upsampleScalar (filter.coefficients, filter.states, filter.numDirect, filter.numDelayed, inRight, outRight, numSamples, 1);
-
-    snapStatesToZero (filter.states);
-}
-
-template <typename Filter>
-void downsamplePortable (Filter& filter, const float* inLeft, const float* inRight,
-                         float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
-{
-    filter.delayed[0] = downsampleScalar (filter.coefficients, filter.states, filter.numDirect, filter.numDelayed,
-                                          filter.delayed[0], inLeft, outLeft, numSamples, 0);
-
-    if (stereo)
-        filter.delayed[1] = downsampleScalar (filter.coefficients, filter.states, filter.numDirect, filter.numDelayed,
-                                              filter.delayed[1], inRight, outRight, numSamples, 1);
-
-    snapStatesToZero (filter.states);
-}
-
-#if MORVAK_HALF_BAND_SSE2
-// Each host-side sample becomes [left, left, right, right]; the result [direct, delayed] of each
-// channel is its next two oversampled samples. Right is stored first so that, when its pointers
-// alias the left ones (mono), the left results are the ones that stay.
-template <int NumDirect, int NumDelayed, typename Filter>
-void upsampleVector (Filter& filter, const float* inLeft, const float* inRight,
-                     float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
-{
-    VectorStates<NumDirect> vectors (filter.coefficients, filter.states);
-
-    for (std::size_t i = 0; i < numSamples; ++i)
-    {
-        auto x = _mm_unpacklo_ps (_mm_load_ss (inLeft + i), _mm_load_ss (inRight + i));
-        x = cascade<NumDirect, NumDelayed> (vectors.coefficients, vectors.states, _mm_unpacklo_ps (x, x));
-        _mm_storeh_pi (reinterpret_cast<__m64*> (outRight + 2 * i), x);
-        _mm_storel_pi (reinterpret_cast<__m64*> (outLeft + 2 * i), x);
-    }
-
-    vectors.store (filter.states, stereo);
-}
-
-// Each pair of oversampled samples of both channels becomes [left even, left odd, right even,
-// right odd]; a channel's output is half the sum of its direct result and the previous delayed
-// result.
-template <int NumDirect, int NumDelayed, typename Filter>
-void downsampleVector (Filter& filter, const float* inLeft, const float* inRight,
-                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
-{
-    VectorStates<NumDirect> vectors (filter.coefficients, filter.states);
-    const auto half = _mm_set1_ps (0.5f);
-    auto previous = _mm_set_ps (filter.delayed[1], 0.0f, filter.delayed[0], 0.0f);
-
-    for (std::size_t i = 0; i < numSamples; ++i)
-    {
-        auto x = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (inLeft + 2 * i));
-        x = _mm_loadh_pi (x, reinterpret_cast<const __m64*> (inRight + 2 * i));
-        const auto y = cascade<NumDirect, NumDelayed> (vectors.coefficients, vectors.states, x);
-        const auto delay = _mm_shuffle_ps (previous, previous, _MM_SHUFFLE (3, 3, 1, 1));
-        const auto output = _mm_mul_ps (_mm_add_ps (delay, y), half);
-        _mm_store_ss (outRight + i, _mm_movehl_ps (output, output));
-        _mm_store_ss (outLeft + i, output);
-        previous = y;
-    }
-
-    alignas (16) float last[4];
-    _mm_store_ps (last, previous);
-    filter.delayed[0] = last[1];
-
-    if (stereo)
-        filter.delayed[1] = last[3];
-
-    vectors.store (filter.states, stereo);
-}
-#endif
-
-// The vector kernels are compiled for the cascade lengths the framework's maximum-quality designs
-// give; any other length runs the portable kernels.
-template <typename Kernel, typename Filter>
-Kernel chooseKernel (const Filter& filter, bool up)
-{
-   #if MORVAK_HALF_BAND_SSE2
-    const auto shape = filter.numDirect * 10 + filter.numDelayed;
-
-    switch (shape)
-    {
-        case 43: return up ? &upsampleVector<4, 3, Filter> : &downsampleVector<4, 3, Filter>;
-        case 33: return up ? &upsampleVector<3, 3, Filter> : &downsampleVector<3, 3, Filter>;
-        case 32: return up ? &upsampleVector<3, 2, Filter> : &downsampleVector<3, 2, Filter>;
-        case 22: return up ? &upsampleVector<2, 2, Filter> : &downsampleVector<2, 2, Filter>;
-        case 21: return up ? &upsampleVector<2, 1, Filter> : &downsampleVector<2, 1, Filter>;
-        default: break;
-    }
-   #endif
-
-    return up ? &upsamplePortable<Filter> : &downsamplePortable<Filter>;
-}
-} // namespace
 
 void HalfBandOversampler::design (PolyphaseFilter& filter, float normalisedTransitionWidth, float stopbandAmplitudedB)
 {
@@ -286,7 +402,6 @@ void HalfBandOversampler::design (PolyphaseFilter& filter, float normalisedTrans
 
 HalfBandOversampler::HalfBandOversampler (int order)
 {
-    static_assert (maxAllpassesPerBranch == 4 && numLanes == 4, "the kernels take 4 x 4 arrays");
     jassert (order >= 1 && order <= maxOrder);
     numStages = juce::jlimit (1, maxOrder, order);
 
@@ -294,13 +409,13 @@ HalfBandOversampler::HalfBandOversampler (int order)
     // the transition width; each later stage asks for 10 dB less stop-band rejection.
     for (int n = 0; n < numStages; ++n)
     {
-        auto& stage = stages[(std::size_t) n];
         const auto widthScale = n == 0 ? 0.5f : 1.0f;
-        design (stage.up, 0.10f * widthScale, -90.0f + 10.0f * (float) n);
-        design (stage.down, 0.12f * widthScale, -75.0f + 10.0f * (float) n);
-        stage.upKernel = chooseKernel<Kernel> (stage.up, true);
-        stage.downKernel = chooseKernel<Kernel> (stage.down, false);
+        design (upFilters[(std::size_t) n], 0.10f * widthScale, -90.0f + 10.0f * (float) n);
+        design (downFilters[(std::size_t) n], 0.12f * widthScale, -75.0f + 10.0f * (float) n);
     }
+
+    upKernel = chooseUpKernel<Kernel> (upFilters, numStages);
+    downKernel = chooseDownKernel<Kernel> (downFilters, numStages);
 
     // The latency is a property of the designs alone; the framework's own figure for them is the
     // one to report, so it is taken from an instance that is never prepared.
@@ -313,26 +428,24 @@ void HalfBandOversampler::initProcessing (std::size_t maxSamplesBeforeOversampli
 {
     maxSamples = maxSamplesBeforeOversampling;
 
-    for (int n = 0; n < numStages; ++n)
-        for (auto& channel : stages[(std::size_t) n].buffer)
-            channel.assign (maxSamples << (n + 1), 0.0f);
-
     for (int channel = 0; channel < maxChannels; ++channel)
-        oversampledChannels[channel] = stages[(std::size_t) numStages - 1].buffer[(std::size_t) channel].data();
+    {
+        auto& samples = oversampled[(std::size_t) channel];
+        samples.assign (maxSamples << numStages, 0.0f);
+        oversampledChannels[channel] = samples.data();
+    }
 
     reset();
 }
 
 void HalfBandOversampler::reset() noexcept
 {
-    for (auto& stage : stages)
-    {
-        stage.up.clear();
-        stage.down.clear();
+    for (auto* filters : { &upFilters, &downFilters })
+        for (auto& filter : *filters)
+            filter.clear();
 
-        for (auto& channel : stage.buffer)
-            std::fill (channel.begin(), channel.end(), 0.0f);
-    }
+    for (auto& samples : oversampled)
+        std::fill (samples.begin(), samples.end(), 0.0f);
 }
 
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
@@ -345,18 +458,10 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
         return {};
 
     const auto stereo = numChannels == 2;
-    const float* inLeft = input.getChannelPointer (0);
-    const float* inRight = stereo ? input.getChannelPointer (1) : inLeft;
-
-    for (int n = 0; n < numStages; ++n)
-    {
-        auto& stage = stages[(std::size_t) n];
-        auto* outLeft = stage.buffer[0].data();
-        auto* outRight = stereo ? stage.buffer[1].data() : outLeft;
-        stage.upKernel (stage.up, inLeft, inRight, outLeft, outRight, numSamples << n, stereo);
-        inLeft = outLeft;
-        inRight = outRight;
-    }
+    const auto* inLeft = input.getChannelPointer (0);
+    auto* outLeft = oversampledChannels[0];
+    upKernel (upFilters, numStages, inLeft, stereo ? input.getChannelPointer (1) : inLeft,
+              outLeft, stereo ? oversampledChannels[1] : outLeft, numSamples, stereo);
 
     return { oversampledChannels, numChannels, numSamples << numStages };
 }
@@ -371,16 +476,9 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
         return;
 
     const auto stereo = numChannels == 2;
-
-    for (int n = numStages - 1; n >= 0; --n)
-    {
-        auto& stage = stages[(std::size_t) n];
-        const float* inLeft = stage.buffer[0].data();
-        const float* inRight = stereo ? stage.buffer[1].data() : inLeft;
-        float* outLeft = n == 0 ? output.getChannelPointer (0) : stages[(std::size_t) n - 1].buffer[0].data();
-        float* outRight = ! stereo ? outLeft
-                                   : n == 0 ? output.getChannelPointer (1) : stages[(std::size_t) n - 1].buffer[1].data();
-        stage.downKernel (stage.down, inLeft, inRight, outLeft, outRight, numSamples << n, stereo);
-    }
+    const auto* inLeft = oversampledChannels[0];
+    auto* outLeft = output.getChannelPointer (0);
+    downKernel (downFilters, numStages, inLeft, stereo ? oversampledChannels[1] : inLeft,
+                outLeft, stereo ? output.getChannelPointer (1) : outLeft, numSamples, stereo);
 }
 } // namespace morvak::dsp

@@ -17,8 +17,9 @@ namespace morvak::dsp
 // It exists for speed. The framework filters one channel at a time, keeps every allpass state in
 // memory (each recurrence waits on a store and a reload) and loops over a run-time stage count.
 // Here the direct and delayed branches of both channels run in lock step in one vector of four
-// lanes [left direct, left delayed, right direct, right delayed], with the cascade length fixed at
-// compile time and the states held in registers for the whole block.
+// lanes [left direct, left delayed, right direct, right delayed], with the cascade lengths fixed at
+// compile time and the states held in registers for the whole block, and all stages run in one
+// loop over the host-rate samples, so that the recurrences of different stages overlap in time.
 //
 // initProcessing allocates and belongs on the message thread; processSamplesUp and
 // processSamplesDown allocate nothing, take no lock and may run on the audio thread. One or two
@@ -72,26 +73,23 @@ private:
         void clear() noexcept;
     };
 
-    // Runs one filter over numSamples samples of the stage's lower rate (its input going up, its
-    // output going down); with stereo false, the right pointers alias the left ones.
-    using Kernel = void (*) (PolyphaseFilter&, const float* inLeft, const float* inRight,
-                             float* outLeft, float* outRight, std::size_t numSamples, bool stereo);
+    using Filters = std::array<PolyphaseFilter, maxOrder>;
 
-    struct Stage
-    {
-        PolyphaseFilter up, down;
-        Kernel upKernel = nullptr;
-        Kernel downKernel = nullptr;
-        // This stage's oversampled signal, one vector per channel.
-        std::array<std::vector<float>, maxChannels> buffer;
-    };
+    // Runs the whole chain of numStages filters over numSamples host-rate samples (the input going
+    // up, the output going down); with stereo false, the right pointers alias the left ones.
+    using Kernel = void (*) (Filters&, int numStages, const float* inLeft, const float* inRight,
+                             float* outLeft, float* outRight, std::size_t numSamples, bool stereo);
 
     static void design (PolyphaseFilter& filter, float normalisedTransitionWidth, float stopbandAmplitudedB);
 
     int numStages = 0;
     float latency = 0.0f;
     std::size_t maxSamples = 0;
-    std::array<Stage, maxOrder> stages;
+    Filters upFilters, downFilters;
+    Kernel upKernel = nullptr;
+    Kernel downKernel = nullptr;
+    // The oversampled signal, one vector per channel.
+    std::array<std::vector<float>, maxChannels> oversampled;
     float* oversampledChannels[maxChannels] {};
 };
 } // namespace morvak::dsp

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,19 @@ struct Case
     std::vector<std::size_t> blockSizes;
 };
 
+std::string nameOf (const Case& c)
+{
+    return "Order" + std::to_string (c.order) + (c.numChannels == 1 ? "Mono" : "Stereo") + c.blocks;
+}
+
 std::string caseName (const testing::TestParamInfo<Case>& info)
 {
-    return "Order" + std::to_string (info.param.order) + (info.param.numChannels == 1 ? "Mono" : "Stereo") + info.param.blocks;
+    return nameOf (info.param);
+}
+
+void PrintTo (const Case& c, std::ostream* stream)
+{
+    *stream << nameOf (c);
 }
 
 std::vector<Case> cases()
@@ -166,8 +177,9 @@ TEST_P (HalfBandOversamplerMatchesJuce, UpAndRoundTripAreBitIdentical)
                     << "round trip, pass " << pass << ", block " << block << ", channel " << channel;
 
             position += numSamples;
+            const auto crossedAThird = position >= length / 3 && position - numSamples < length / 3;
 
-            if (position >= length / 3 && position - numSamples < length / 3 && pass == 1)
+            if (pass == 1 && crossedAThird)
             {
                 reference.reset();
                 oversampler.reset();
