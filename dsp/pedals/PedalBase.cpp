@@ -42,11 +42,8 @@ void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
     dcBlocker.setPole (dcPole);
     dcBlocker.reset();
 
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) maxChannels, (size_t) order,
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    oversampler = std::make_unique<HalfBandOversampler> (order);
     oversampler->initProcessing ((size_t) blockSize);
-    oversampler->reset();
 
     // 15 ms glides for mix and level at the oversampled rate, an 8 ms fade at the host rate.
     const auto smoothing = std::exp (-66.666664 / oversampledRate);

@@ -2,6 +2,7 @@
 
 #include "dsp/pedals/blocks/Biquad.h"
 #include "dsp/pedals/blocks/DcBlocker.h"
+#include "dsp/pedals/blocks/HalfBandOversampler.h"
 #include "dsp/pedals/blocks/ParameterSmoother.h"
 #include "dsp/pedals/blocks/StereoSample.h"
 
@@ -82,7 +83,7 @@ private:
     int oversamplingFactor = 4;
     float mixTarget = 1.0f;
     float levelTarget = 1.0f;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<HalfBandOversampler> oversampler;
     Biquad inputHighPass;
     DcBlocker dcBlocker;
     ParameterSmoother mixSmoothing;
