@@ -1,6 +1,7 @@
 #include "dsp/effects/ChamberEffect.h"
 
 #include "dsp/effects/BiquadDesign.h"
+#include "dsp/effects/ChamberModulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,8 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
     const double lfoStep = twoPi * 0.7 / fs;
     const double modulationDepth = 0.0006 * fs;
     const int preDelaySize = static_cast<int>(preDelay.size());
+    ChamberModulation modulation;
+    modulation.start(lfoPhase, lfoStep);
 
     for (int start = 0; start < numSamples; start += blockSize)
     {
@@ -366,20 +369,18 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
             for (int j = 0; j < diffuserCount; ++j)
                 w = diffuse(j, w);
 
-            lfoPhase += lfoStep;
-            if (lfoPhase > twoPi)
-                lfoPhase -= twoPi;
+            modulation.advance(lfoPhase);
 
             std::array<float, lineCount> o {};
             float sum = 0.0f;
             for (int line = 0; line < lineCount; ++line)
             {
-                double modulation = 0.0;
+                double offset = 0.0;
                 if (line == 1)
-                    modulation = std::sin(lfoPhase) * modulationDepth;
+                    offset = modulation.first() * modulationDepth;
                 else if (line == 5)
-                    modulation = std::sin(1.37 * lfoPhase + 1.0) * modulationDepth;
-                o[static_cast<size_t>(line)] = readLine(line, modulation);
+                    offset = modulation.second() * modulationDepth;
+                o[static_cast<size_t>(line)] = readLine(line, offset);
                 sum += o[static_cast<size_t>(line)];
             }
 
