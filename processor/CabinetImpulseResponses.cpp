@@ -73,7 +73,7 @@ std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEn
 
 juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
 {
-    return { preparedSampleRate, static_cast<juce::uint32>(preparedBlockSize), 2 };
+    return { preparedSampleRate, static_cast<juce::uint32>(std::min(preparedBlockSize, longestEngineRun)), 2 };
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::createBuiltInConvolution(const juce::String& resourceName)
@@ -347,7 +347,7 @@ void CabinetImpulseResponses::process(int choice, const juce::dsp::AudioBlock<fl
 void CabinetImpulseResponses::processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block,
                                             int runLength) noexcept
 {
-    const auto run = static_cast<size_t>(std::max(1, runLength));
+    const auto run = static_cast<size_t>(std::clamp(runLength, 1, longestEngineRun));
     const auto total = block.getNumSamples();
     for (size_t start = 0; start < total; start += run)
     {

@@ -74,7 +74,14 @@ public:
     // in runs no longer than the prepared block size. Nothing happens without an engine.
     void process(int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
 
-    // Convolves a block in place with an engine in runs no longer than runLength (at least 1).
+    // The engines are prepared for, and handed, runs of at most this many samples. For such runs
+    // an engine transforms 128 points at a time, and the FFT library does transforms of up to
+    // 128 points in place without scratch memory; longer ones allocate a scratch buffer on every
+    // transform, which the audio thread must never do. Short runs also keep the transforms cheap.
+    static constexpr int longestEngineRun = 32;
+
+    // Convolves a block in place with an engine in runs no longer than runLength (at least 1) and
+    // longestEngineRun.
     static void processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block, int runLength) noexcept;
 
     // Loudness figure of a response: the mean squared magnitude, in dB, of the first n samples'
