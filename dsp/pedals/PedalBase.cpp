@@ -1,10 +1,14 @@
 #include "dsp/pedals/PedalBase.h"
 
+#include "dsp/pedals/blocks/AdaaHardClipper.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace morvak::dsp
 {
+static_assert (PedalBase::chunkLength <= AdaaHardClipper::maxRunLength, "the circuits hand whole chunks to their clippers");
+
 namespace
 {
 // Unity slope at zero, approaching +-1: s / (1 + s^4)^(1/4).

@@ -165,11 +165,12 @@ void PedalChaos::processCrush (StereoSample* __restrict samples, int numSamples)
     auto& state = circuit;
     preClip (samples, numSamples, 0.45, crushBias);
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = 2.4 * state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - crushOffset);
+    state.firstClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.secondClipper.process (samples[i]);
+        samples[i] = 2.4 * state.firstDcBlocker.process (samples[i] - crushOffset);
+
+    state.secondClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -188,9 +189,11 @@ void PedalChaos::processNormal (StereoSample* __restrict samples, int numSamples
     auto& state = circuit;
     preClip (samples, numSamples, 0.5, normalBias);
 
+    state.firstClipper.processRun (samples, numSamples);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto first = state.firstDcBlocker.process (state.firstClipper.process (samples[i]) - normalOffset);
+        const auto first = state.firstDcBlocker.process (samples[i] - normalOffset);
         // A smooth dead zone of 0.055 that keeps the sign and passes 0 at 0.
         auto m = abs (first) - 0.055;
         m = (sqrt (m * m + 0.0009150625) + m) * 0.5;
@@ -198,8 +201,7 @@ void PedalChaos::processNormal (StereoSample* __restrict samples, int numSamples
         samples[i] = 2.242 * m + 0.228 * first;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.secondClipper.process (samples[i]);
+    state.secondClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -126,8 +126,7 @@ void PedalHyper::processOversampled (StereoSample* __restrict samples, int numSa
         }
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.clipper.process (samples[i]);
+    state.clipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -112,8 +112,7 @@ void PedalOdx::processOversampled (StereoSample* __restrict samples, int numSamp
         samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.clipper.process (samples[i]);
+    state.clipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -109,15 +109,14 @@ void PedalScream::processOversampled (StereoSample* __restrict samples, int numS
         if (focusAmount > 0.0f)
             highPassed += focusPush * state.focusBandPass.process (x);
 
-        samples[i] = state.feedbackLowPass.process (x + drive * highPassed);
+        samples[i] = state.feedbackLowPass.process (x + drive * highPassed) + clipperBias;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.clipper.process (samples[i] + clipperBias) - clipperOffset;
+    state.clipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto v = state.dcBlocker.process (samples[i]);
+        const auto v = state.dcBlocker.process (samples[i] - clipperOffset);
         const auto dark = state.toneLowPass.process (v);
         auto shaped = ((v - state.toneBright.process (v)) * 0.9 + 0.35 * v - dark) * tone + dark;
 

@@ -131,8 +131,7 @@ void PedalSnarl::processOrange (StereoSample* __restrict samples, int numSamples
     for (int i = 0; i < numSamples; ++i)
         samples[i] = (samples[i] - state.inputSplit.process (samples[i])) * gain;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.hardClipper.process (samples[i]);
+    state.hardClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -154,8 +153,7 @@ void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples
         samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.softClipper.process (samples[i]);
+    state.softClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

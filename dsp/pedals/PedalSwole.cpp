@@ -138,8 +138,12 @@ void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSa
         samples[i] = 6.0 * (samples[i] - state.inputCoupling.process (samples[i]));
 
     if (crunch)
+    {
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = state.preClipper.process (3.0 * samples[i]);
+            samples[i] = 3.0 * samples[i];
+
+        state.preClipper.processRun (samples, numSamples);
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -147,8 +151,7 @@ void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSa
         samples[i] = stageGain * (w - state.firstCoupling.process (w));
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.firstClipper.process (samples[i]);
+    state.firstClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -156,8 +159,7 @@ void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSa
         samples[i] = stageGain * (e - state.secondCoupling.process (e));
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = state.secondClipper.process (samples[i]);
+    state.secondClipper.processRun (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

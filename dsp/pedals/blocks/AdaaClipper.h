@@ -1,8 +1,11 @@
 #pragma once
 
+#include "dsp/pedals/blocks/AdaaWideKernels.h"
 #include "dsp/pedals/blocks/StereoSample.h"
 
 #include <juce_core/juce_core.h>
+
+#include <array>
 
 namespace morvak::dsp
 {
@@ -17,22 +20,42 @@ template <typename Clipper>
 class AdaaClipper
 {
 public:
+    static constexpr int maxRunLength = 256;
+
     // Forced inline: it sits in the inner loop of every pedal that uses it.
     forcedinline StereoSample process (StereoSample u) noexcept
     {
         const auto antiderivative = clipper().antiderivativeAt (u);
-        const auto step = u - previousInput;
-        auto output = (antiderivative - previousAntiderivative) / step;
-        const auto quotientHolds = greaterOrEqual (abs (step), minimumStep);
-
-        // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
-        // the curve at the midpoint; that is rare, so it is only computed when a lane needs it.
-        if (! quotientHolds.allLanes())
-            output = select (quotientHolds, output, clipper().curveAt (0.5 * (u + previousInput)));
-
+        const auto output = meanSince (u, antiderivative);
         previousInput = u;
         previousAntiderivative = antiderivative;
         return output;
+    }
+
+    // The same, in place, for a run of at most maxRunLength samples: first every antiderivative
+    // (a clipper may compute many at once), then the means.
+    void processRun (StereoSample* samples, int numSamples) noexcept
+    {
+        jassert (numSamples <= maxRunLength);
+        clipper().computeAntiderivatives (samples, antiderivatives.data(), numSamples);
+
+        for (int i = 0; i < numSamples;)
+        {
+            // As many steps as possible four lanes at a time; the rest, and any step too small
+            // for the quotient, one at a time.
+            i += computeAntiderivativeMeansWide (StereoSample::lanesOf (samples + i), StereoSample::lanesOf (antiderivatives.data() + i),
+                                                 2 * (numSamples - i), StereoSample::lanesOf (&previousInput),
+                                                 StereoSample::lanesOf (&previousAntiderivative), minimumStep) / 2;
+
+            if (i < numSamples)
+            {
+                const auto u = samples[i];
+                samples[i] = meanSince (u, antiderivatives[(size_t) i]);
+                previousInput = u;
+                previousAntiderivative = antiderivatives[(size_t) i];
+                ++i;
+            }
+        }
     }
 
     void reset() noexcept
@@ -42,6 +65,13 @@ public:
     }
 
 protected:
+    // One value after the other; a clipper may do better.
+    void computeAntiderivatives (const StereoSample* inputs, StereoSample* results, int numSamples) const noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            results[i] = clipper().antiderivativeAt (inputs[i]);
+    }
+
     // After the curve changed: the stored antiderivative follows, so the next output stays a true
     // mean of the new curve.
     void followCurveChange() noexcept { previousAntiderivative = clipper().antiderivativeAt (previousInput); }
@@ -53,7 +83,23 @@ private:
 
     const Clipper& clipper() const noexcept { return static_cast<const Clipper&> (*this); }
 
+    // The mean of the curve from the previous input to u, given the antiderivative at u.
+    forcedinline StereoSample meanSince (StereoSample u, StereoSample antiderivative) const noexcept
+    {
+        const auto step = u - previousInput;
+        auto output = (antiderivative - previousAntiderivative) / step;
+        const auto quotientHolds = greaterOrEqual (abs (step), minimumStep);
+
+        // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
+        // the curve at the midpoint; that is rare, so it is only computed when a lane needs it.
+        if (! quotientHolds.allLanes())
+            output = select (quotientHolds, output, clipper().curveAt (0.5 * (u + previousInput)));
+
+        return output;
+    }
+
     StereoSample previousInput;
     StereoSample previousAntiderivative;
+    std::array<StereoSample, maxRunLength> antiderivatives;
 };
 } // namespace morvak::dsp

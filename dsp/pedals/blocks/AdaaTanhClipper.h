@@ -17,6 +17,7 @@ public:
     {
         positive = { positiveK, 1.0 / positiveK, 1.0 / (positiveK * positiveK) };
         negative = { negativeK, 1.0 / negativeK, 1.0 / (negativeK * negativeK) };
+        shape = { positiveK, negativeK, 1.0 / (positiveK * positiveK), 1.0 / (negativeK * negativeK) };
         followCurveChange();
     }
 
@@ -38,6 +39,15 @@ private:
         return logCoshTable.logCosh (k * abs (u)) * select (isNegative, negative.inverseKSquared, positive.inverseKSquared);
     }
 
+    // Four at a time where the processor allows, the same bits either way.
+    void computeAntiderivatives (const StereoSample* inputs, StereoSample* results, int numSamples) const noexcept
+    {
+        const auto done = computeTanhAntiderivativesWide (StereoSample::lanesOf (inputs), StereoSample::lanesOf (results), 2 * numSamples, shape) / 2;
+
+        for (int i = done; i < numSamples; ++i)
+            results[i] = antiderivativeAt (inputs[i]);
+    }
+
     StereoSample curveAt (StereoSample u) const noexcept
     {
         const auto isNegative = lessThan (u, 0.0);
@@ -47,5 +57,6 @@ private:
     }
 
     Side positive, negative;
+    TanhAntiderivativeShape shape {};
 };
 } // namespace morvak::dsp

@@ -37,8 +37,13 @@ public:
         return 1.0 + (c1 + t * (2.0 * c2 + t * 3.0 * c3)) * static_cast<double> (stepsPerUnit);
     }
 
+    // The cubics as rows of four coefficients c0..c3 (g = c0 + t (c1 + t (c2 + t c3)) for t the
+    // position within the interval), one row per interval, each row 32-byte aligned, for code
+    // that evaluates many values at once.
+    const double* cubicRows() const noexcept { return &cubics[0].c0; }
+
 private:
-    struct Cubic
+    struct alignas (32) Cubic
     {
         double c0, c1, c2, c3;
     };

@@ -54,6 +54,11 @@ public:
         return { leftSamples[i], rightSamples[i] };
     }
 
+    // Consecutive samples' lanes as one run of values, left, right, left, right..., for code that
+    // works on more than two values at once.
+    static const double* lanesOf (const StereoSample* samples) noexcept { return reinterpret_cast<const double*> (samples); }
+    static double* lanesOf (StereoSample* samples) noexcept { return reinterpret_cast<double*> (samples); }
+
     void storeLeft (float* samples, int i) const noexcept { samples[i] = static_cast<float> (left()); }
     void storeRight (float* samples, int i) const noexcept { samples[i] = static_cast<float> (right()); }
 
@@ -89,6 +94,8 @@ private:
     double lanes[2];
 #endif
 };
+
+static_assert (sizeof (StereoSample) == 2 * sizeof (double), "the lanes lie in memory as two doubles");
 
 struct StereoWholeAndFraction
 {

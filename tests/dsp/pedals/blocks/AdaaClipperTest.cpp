@@ -174,3 +174,51 @@ TEST (AdaaClipper, ChangingTheShapeKeepsTheNextOutputAMean)
 
     EXPECT_NEAR (clipper.process (0.9f).left(), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
 }
+
+// A run of samples may be computed four lanes at a time: it must give the same bits as the
+// clipper taking one sample after the other, whatever the run lengths, with steps on either side
+// of the small-step threshold in either lane.
+template <typename Clipper>
+void expectRunsMatchSingleSteps (Clipper runClipper, Clipper stepClipper)
+{
+    std::mt19937 random (99);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::uniform_int_distribution<int> runLength (1, Clipper::maxRunLength);
+    std::vector<morvak::dsp::StereoSample> inputs;
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Loud noise, then stretches that hold still in one lane or both.
+        const auto phase = (i / 500) % 4;
+        const auto left = phase == 1 || phase == 3 ? 0.7 + 2.0e-6 * (i % 7) : 30.0 * noise (random);
+        const auto right = phase == 2 || phase == 3 ? -1.3 : 8.0 * noise (random);
+        inputs.push_back ({ left, right });
+    }
+
+    std::vector<morvak::dsp::StereoSample> outputs (inputs);
+
+    for (std::size_t start = 0; start < outputs.size();)
+    {
+        const auto length = std::min ((std::size_t) runLength (random), outputs.size() - start);
+        runClipper.processRun (outputs.data() + start, (int) length);
+        start += length;
+    }
+
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const auto expected = stepClipper.process (inputs[i]);
+        ASSERT_EQ (outputs[i].left(), expected.left()) << "sample " << i;
+        ASSERT_EQ (outputs[i].right(), expected.right()) << "sample " << i;
+    }
+}
+
+TEST (AdaaClipper, RunsGiveTheSameBitsAsSingleSteps)
+{
+    for (const auto& shape : tanhShapes)
+    {
+        SCOPED_TRACE (shape.positiveK);
+        expectRunsMatchSingleSteps (AdaaTanhClipper (shape.positiveK, shape.negativeK), AdaaTanhClipper (shape.positiveK, shape.negativeK));
+    }
+
+    expectRunsMatchSingleSteps (AdaaHardClipper(), AdaaHardClipper());
+}
