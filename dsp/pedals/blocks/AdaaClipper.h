@@ -22,18 +22,8 @@ class AdaaClipper
 public:
     static constexpr int maxRunLength = 256;
 
-    // Forced inline: it sits in the inner loop of every pedal that uses it.
-    forcedinline StereoSample process (StereoSample u) noexcept
-    {
-        const auto antiderivative = clipper().antiderivativeAt (u);
-        const auto output = meanSince (u, antiderivative);
-        previousInput = u;
-        previousAntiderivative = antiderivative;
-        return output;
-    }
-
-    // The same, in place, for a run of at most maxRunLength samples: first every antiderivative
-    // (a clipper may compute many at once), then the means.
+    // Clips a run of at most maxRunLength samples in place: first every antiderivative (a clipper
+    // may compute many at once), then the means.
     void processRun (StereoSample* samples, int numSamples) noexcept
     {
         jassert (numSamples <= maxRunLength);

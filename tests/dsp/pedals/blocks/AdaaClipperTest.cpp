@@ -40,6 +40,14 @@ struct ReferenceHard
     Real antiderivative (Real u) const { return std::abs (u) <= 1 ? u * u / 2 : std::abs (u) - Real (0.5); }
 };
 
+// One sample through a clipper, as a run of one.
+template <typename Clipper>
+morvak::dsp::StereoSample clipOne (Clipper& clipper, morvak::dsp::StereoSample u)
+{
+    clipper.processRun (&u, 1);
+    return u;
+}
+
 template <typename Reference>
 Real meanOfCurve (const Reference& reference, Real from, Real to)
 {
@@ -92,7 +100,7 @@ double worstDeviationAtDrive (Clipper& clipper, const Reference& reference, floa
     for (std::size_t i = 0; i < count; ++i)
     {
         const Real lanes[] = { inputs[i], -inputs[count - 1 - i] };
-        const auto output = clipper.process ({ (double) lanes[0], (double) lanes[1] });
+        const auto output = clipOne (clipper, { (double) lanes[0], (double) lanes[1] });
         const double outputs[] = { output.left(), output.right() };
 
         for (int lane = 0; lane < 2; ++lane)
@@ -168,15 +176,15 @@ TEST (AdaaClipper, ChangingTheShapeKeepsTheNextOutputAMean)
 {
     // A clipper whose curve changes mid-stream must not mix antiderivatives of two curves.
     AdaaTanhClipper clipper (1.08, 0.956);
-    clipper.process (0.8f);
+    clipOne (clipper, 0.8f);
     clipper.setShape (1.06, 0.967);
     const ReferenceTanh reference { 1.06, 0.967 };
 
-    EXPECT_NEAR (clipper.process (0.9f).left(), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
+    EXPECT_NEAR (clipOne (clipper, 0.9f).left(), (double) meanOfCurve (reference, (Real) 0.8f, (Real) 0.9f), tolerance);
 }
 
-// A run of samples may be computed four lanes at a time: it must give the same bits as the
-// clipper taking one sample after the other, whatever the run lengths, with steps on either side
+// A run of samples may be computed four lanes at a time: it must give the same bits as runs of
+// one sample each, whatever the run lengths, with steps on either side
 // of the small-step threshold in either lane.
 template <typename Clipper>
 void expectRunsMatchSingleSteps (Clipper runClipper, Clipper stepClipper)
@@ -206,7 +214,7 @@ void expectRunsMatchSingleSteps (Clipper runClipper, Clipper stepClipper)
 
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
-        const auto expected = stepClipper.process (inputs[i]);
+        const auto expected = clipOne (stepClipper, inputs[i]);
         ASSERT_EQ (outputs[i].left(), expected.left()) << "sample " << i;
         ASSERT_EQ (outputs[i].right(), expected.right()) << "sample " << i;
     }
