@@ -1,5 +1,6 @@
 #include "processor/ProcessorRig.h"
 #include "support/AllocationCounter.h"
+#include "support/ScopedDenormalsAllowed.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,6 @@
 // and processing allocates nothing.
 namespace
 {
-// The processor switches denormals off for each piece itself; the host's audio thread may well
-// leave them on, so the grid processes with them on.
-class ScopedDenormalsAllowed
-{
-public:
-    ScopedDenormalsAllowed() : wereDisabled(juce::FloatVectorOperations::areDenormalsDisabled())
-    {
-        juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
-    }
-    ~ScopedDenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport(wereDisabled); }
-
-    ScopedDenormalsAllowed(const ScopedDenormalsAllowed&) = delete;
-    ScopedDenormalsAllowed& operator=(const ScopedDenormalsAllowed&) = delete;
-
-private:
-    bool wereDisabled;
-};
-
 // A block length of 0 stands for a sequence of random lengths up to the prepared size (with one
 // empty block among them).
 constexpr int randomLengths = 0;
@@ -56,6 +39,8 @@ CellResult runCell(ProcessorRig& rig, int hostBlock, int totalSamples)
     CellResult result;
     juce::AudioBuffer<float> block(rig.bufferChannels(), std::max(rig.blockSize(), 1));
     juce::MidiBuffer midi;
+    // The processor switches denormals off for each piece itself; the host's audio thread may
+    // well leave them on, so the grid processes with them on.
     const ScopedDenormalsAllowed denormalsAllowed;
 
     int blockIndex = 0;

@@ -1,5 +1,6 @@
 #include "dsp/pedals/PedalTestRig.h"
 #include "support/AllocationCounter.h"
+#include "support/ScopedDenormalsAllowed.h"
 
 #include <gtest/gtest.h>
 
@@ -62,21 +63,6 @@ std::size_t run (TestPedal& pedal, int pedalIndex, juce::AudioBuffer<float>& aud
     return allocations.count();
 }
 
-// The pedals must behave with flush-to-zero off, as on a host thread that never set it.
-class DenormalsAllowed
-{
-public:
-    DenormalsAllowed() : wereDisabled (juce::FloatVectorOperations::areDenormalsDisabled())
-    {
-        juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
-    }
-
-    ~DenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled); }
-
-private:
-    bool wereDisabled;
-};
-
 class PedalSafety : public ::testing::TestWithParam<int>
 {
 };
@@ -89,7 +75,7 @@ TEST_P (PedalSafety, LoudMaterialStaysFiniteBoundedAndAllocationFree)
 {
     const auto variant = GetParam();
     const auto& voicing = allVoicings()[(size_t) variant];
-    DenormalsAllowed denormals;
+    ScopedDenormalsAllowed denormals;
 
     for (int c = 0; c < 4; ++c)
     {
@@ -141,7 +127,7 @@ TEST_P (PedalSafety, LongSilenceProducesNoSubnormals)
     const auto& voicing = allVoicings()[(size_t) GetParam()];
     const auto sampleRate = 44100.0;
     const auto blockSize = 512;
-    DenormalsAllowed denormals;
+    ScopedDenormalsAllowed denormals;
 
     TestPedal pedal (voicing.pedalIndex);
     pedal.prepare (sampleRate, blockSize);

@@ -1,6 +1,7 @@
 #include "dsp/pedals/blocks/HalfBandOversampler.h"
 
 #include "support/AllocationCounter.h"
+#include "support/ScopedDenormalsAllowed.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -225,20 +226,6 @@ TEST (HalfBandOversampler, ProcessingAllocatesNothing)
     }
 }
 
-class DenormalsAllowed
-{
-public:
-    DenormalsAllowed() : wereDisabled (juce::FloatVectorOperations::areDenormalsDisabled())
-    {
-        juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
-    }
-
-    ~DenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled); }
-
-private:
-    bool wereDisabled;
-};
-
 bool isSubnormal (float x)
 {
     return std::fpclassify (x) == FP_SUBNORMAL;
@@ -248,7 +235,7 @@ bool isSubnormal (float x)
 // without passing through subnormals.
 TEST (HalfBandOversampler, SilenceAfterSignalEndsInExactZeros)
 {
-    DenormalsAllowed denormalsAllowed;
+    ScopedDenormalsAllowed denormalsAllowed;
     constexpr std::size_t blockSize = 128;
 
     for (const auto order : { 2, 3 })

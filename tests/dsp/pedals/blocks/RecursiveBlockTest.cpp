@@ -5,6 +5,7 @@
 #include "dsp/pedals/blocks/LinearRamp.h"
 #include "dsp/pedals/blocks/OnePoleLowPass.h"
 #include "dsp/pedals/blocks/ParameterSmoother.h"
+#include "support/ScopedDenormalsAllowed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -73,8 +74,7 @@ bool isSubnormal (double value) { return std::fpclassify (value) == FP_SUBNORMAL
 
 TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
 {
-    const auto wereDisabled = juce::FloatVectorOperations::areDenormalsDisabled();
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+    const ScopedDenormalsAllowed denormalsAllowed;
 
     for (auto& block : recursiveBlocks())
     {
@@ -101,8 +101,6 @@ TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
         EXPECT_EQ (last.left(), 0.0);
         EXPECT_EQ (last.right(), 0.0);
     }
-
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled);
 }
 
 TEST (RecursiveBlocks, SmootherReachesItsTargetExactly)
