@@ -19,10 +19,12 @@ public:
         a2 = c.a2;
     }
 
+    // The sums that do not wait on this sample's output are formed first, so that only a
+    // multiply and a subtraction lie between one output and the next state.
     StereoSample process (StereoSample input) noexcept
     {
         const auto output = b0 * input + s1;
-        s1 = b1 * input - a1 * output + s2;
+        s1 = (b1 * input + s2) - a1 * output;
         s2 = b2 * input - a2 * output;
         return output;
     }
