@@ -1,6 +1,7 @@
 """Train one profile's WaveNet for a slice of time, resuming from and saving its checkpoint.
 
 Usage: /usr/bin/python3 train.py NAME --slice-seconds S --budget-seconds B [--threads N]
+                                 [--pre-emphasis-weight W] [--checkpoint PATH]
 
 The learning rate follows a cosine over the model's whole budget of training time, so a
 model trained in many slices (see run_all.py) gets one continuous schedule. The checkpoint
@@ -35,9 +36,11 @@ def esr(prediction, target):
     return torch.sum((prediction - target) ** 2, -1).sum() / (torch.sum(target ** 2, -1).sum() + 1e-10)
 
 
-def loss_function(prediction, target):
-    """ESR of the pre-emphasised signals (weights the top end distortion adds) plus plain ESR."""
-    return esr(pre_emphasis(prediction), pre_emphasis(target)) + esr(prediction, target)
+def loss_function(prediction, target, pre_emphasis_weight=1.0):
+    """ESR of the pre-emphasised signals (weights the top end distortion adds) plus plain ESR.
+    A smaller weight shifts the fit toward the low and mid range that dominates plain ESR."""
+    return (pre_emphasis_weight * esr(pre_emphasis(prediction), pre_emphasis(target))
+            + esr(prediction, target))
 
 
 def load_pair(name, label):
@@ -73,10 +76,14 @@ def main():
     parser.add_argument("--slice-seconds", type=float, required=True)
     parser.add_argument("--budget-seconds", type=float, required=True)
     parser.add_argument("--threads", type=int, default=1)
+    parser.add_argument("--pre-emphasis-weight", type=float, default=1.0,
+                        help="weight of the pre-emphasised ESR in the loss")
+    parser.add_argument("--checkpoint", help="checkpoint to resume from and save to "
+                        "(default: checkpoints/NAME.pt), e.g. a copy for a variant run")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
-    os.makedirs(CHECKPOINTS, exist_ok=True)
-    path = os.path.join(CHECKPOINTS, f"{args.name}.pt")
+    path = args.checkpoint or os.path.join(CHECKPOINTS, f"{args.name}.pt")
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
 
     torch.manual_seed(SEED)
     model = wavenet.WaveNet()
@@ -101,7 +108,7 @@ def main():
         y = torch.stack([y_train[s + context:s + context + SEGMENT] for s in starts])
         for group in optimizer.param_groups:
             group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds)
-        loss = loss_function(model(x), y)
+        loss = loss_function(model(x), y, args.pre_emphasis_weight)
         optimizer.zero_grad()
         loss.backward()
         torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
