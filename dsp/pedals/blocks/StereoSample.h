@@ -17,7 +17,6 @@ struct StereoWholeAndFraction;
 class StereoMask
 {
 public:
-    bool anyLane() const noexcept;
     bool allLanes() const noexcept;
 
 private:
@@ -72,8 +71,6 @@ public:
     friend StereoSample operator- (StereoSample a) noexcept { return StereoSample (0.0) - a; }
 
     StereoSample& operator+= (StereoSample other) noexcept { return *this = *this + other; }
-    StereoSample& operator-= (StereoSample other) noexcept { return *this = *this - other; }
-    StereoSample& operator*= (StereoSample other) noexcept { return *this = *this * other; }
 
     friend StereoSample abs (StereoSample a) noexcept;
     friend StereoSample sqrt (StereoSample a) noexcept;
@@ -106,7 +103,6 @@ struct StereoWholeAndFraction
 
 #if MORVAK_STEREO_SAMPLE_SSE2
 
-inline bool StereoMask::anyLane() const noexcept { return _mm_movemask_pd (bits) != 0; }
 inline bool StereoMask::allLanes() const noexcept { return _mm_movemask_pd (bits) == 3; }
 
 inline StereoSample::StereoSample (double both) noexcept : lanes (_mm_set1_pd (both)) {}
@@ -142,7 +138,6 @@ inline StereoSample select (const StereoMask& mask, StereoSample whenTrue, Stere
 
 #else
 
-inline bool StereoMask::anyLane() const noexcept { return lanes[0] || lanes[1]; }
 inline bool StereoMask::allLanes() const noexcept { return lanes[0] && lanes[1]; }
 
 inline StereoSample::StereoSample (double both) noexcept : lanes { both, both } {}
