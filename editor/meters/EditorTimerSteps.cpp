@@ -71,8 +71,9 @@ void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
         return;
 
     // Back to front: the other children, the backdrop, the tuner, the information overlays.
+    // Always-on-top children (the resize corner) stay above whatever is brought to the front.
     const auto staysAboveTuner = [this](juce::Component* child) {
-        return child == valuePopup.get(); // HOOK information overlay: || it is an InfoOverlay.
+        return child->isAlwaysOnTop() || child == valuePopup.get(); // HOOK information overlay: || InfoOverlay.
     };
     int top = -1;
     for (int i = getNumChildComponents(); --i >= 0;)
