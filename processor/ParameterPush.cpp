@@ -2,7 +2,6 @@
 
 #include "processor/ParameterDescriptors.h"
 
-#include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/EchoEffect.h"
 #include "dsp/effects/FxRack.h"
 #include "dsp/pedals/PedalBoardDsp.h"
@@ -124,92 +123,38 @@ void ParameterPush::pushSwole(morvak::dsp::PedalBoardDsp& board)
 void ParameterPush::pushEcho(morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead)
 {
     auto& echo = effects.echo;
-    echo.enabled = isOn(echoParameters[0]);
+    echo.setEnabled(isOn(echoParameters[0]));
 
     if (playHead != nullptr)
         if (const auto position = playHead->getPosition())
             if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 1.0)
                 hostBpm.store(*bpm, std::memory_order_relaxed);
 
-    const double bpm = hostBpm.load(std::memory_order_relaxed);
-    echo.sync = isOn(echoSync);
-    if (bpm > 1.0 && std::isfinite(bpm))
-        echo.tempoBpm = std::clamp(bpm, 20.0, 400.0);
-
-    // The signal chain sets the stereo flag and owns the first jump of the ping-pong value; here
-    // only the target follows the switch.
-    echo.pingPong = isOn(echoPingPong);
-    echo.pingPongTarget = (echo.stereo && echo.pingPong) ? 1.0f : 0.0f;
-
-    const float time = clamp01(valueOf(echoParameters[1]));
-    const double seconds = echo.sync
-                               ? morvak::dsp::echoNoteDivisionBeats(morvak::dsp::echoSyncDivisionIndex(time)) * 60.0
-                                     / echo.tempoBpm
-                               : 0.04 + 1.16 * static_cast<double>(time);
-    const double samples = seconds * echo.sampleRate;
-    echo.delayTarget = samples < 2.0 ? 2.0f
-                                     : static_cast<float>(std::min(samples, static_cast<double>(echo.lineLength - 4)));
-
-    echo.feedbackTarget = 0.99f * clamp01(valueOf(echoParameters[2]));
-    echo.mixTarget = std::min(1.0f, 1.25f * clamp01(valueOf(echoParameters[4])));
+    // The signal chain sets the stereo flag, and with it the first ping-pong value.
+    echo.setPingPong(isOn(echoPingPong));
+    echo.setTime(valueOf(echoParameters[1]), isOn(echoSync), hostBpm.load(std::memory_order_relaxed));
+    echo.setFeedback(valueOf(echoParameters[2]));
+    echo.setMix(valueOf(echoParameters[4]));
     echo.setTone(clamp01(valueOf(echoParameters[3])));
 }
 
 void ParameterPush::pushChamber(morvak::dsp::FxRack& effects)
 {
     auto& chamber = effects.chamber;
-    chamber.enabled = isOn(chamberParameters[0]);
-
-    const float shimmer = isOn(chamberShimmer) ? 1.0f : 0.0f;
-    if (shimmer != chamber.shimmerTarget)
-    {
-        chamber.shimmerTarget = shimmer;
-        chamber.updateDecay();
-    }
-
-    const int type = static_cast<int>(std::clamp(std::round(valueOf(chamberParameters[4])), 0.0f, 3.0f));
-    if (type != chamber.type)
-        chamber.setType(type);
-
-    const float g = std::pow(40.0f, clamp01(valueOf(chamberParameters[1])));
-    const float k = chamber.decayScale;
-    const float decayTime = (g * 0.000625f * k + 0.25f) * g * k;
-    if (std::abs(decayTime - chamber.decayTime) > 1e-4f)
-    {
-        chamber.decayTime = decayTime;
-        chamber.updateDecay();
-    }
-
-    chamber.blendTarget = std::min(1.0f, 1.3333334f * clamp01(valueOf(chamberParameters[3])));
+    chamber.setEnabled(isOn(chamberParameters[0]));
+    chamber.setShimmer(isOn(chamberShimmer));
+    chamber.chooseType(static_cast<int>(std::clamp(std::round(valueOf(chamberParameters[4])), 0.0f, 3.0f)));
+    chamber.setDecay(valueOf(chamberParameters[1]));
+    chamber.setBlend(valueOf(chamberParameters[3]));
     chamber.setTone(clamp01(valueOf(chamberParameters[2])));
 }
 
 void ParameterPush::pushContour(morvak::dsp::FxRack& effects)
 {
     auto& contour = effects.contour;
-    contour.enabled = isOn(contourOn);
-
-    const bool cabinetCurve = irEnable == nullptr || isOn(irEnable);
-    if (cabinetCurve != contour.cabinetCurve)
-    {
-        contour.cabinetCurve = cabinetCurve;
-        contour.updateCompensation();
-    }
-
-    const auto rate = static_cast<float>(contour.sampleRate);
+    contour.setEnabled(isOn(contourOn));
+    contour.setCabinetCurve(irEnable == nullptr || isOn(irEnable));
 
     for (size_t band = 0; band < contourBands.size(); ++band)
-    {
-        const float gain = std::clamp(valueOf(contourBands[band]), -12.0f, 12.0f);
-        if (std::abs(gain - contour.bandGain[band]) < 0.01f)
-            continue;
-
-        contour.bandGain[band] = gain;
-        contour.bandActive[band] = std::abs(gain) > 0.05f;
-        const auto coefficients = morvak::dsp::computePeakingCoeffs(rate, morvak::dsp::ContourEq::bandFrequencies[band],
-                                                                    morvak::dsp::ContourEq::bandQ, gain);
-        for (auto& channel : contour.sections)
-            channel[band].setCoefficients(coefficients);
-        contour.updateCompensation();
-    }
+        contour.setBandGain(static_cast<int>(band), valueOf(contourBands[band]));
 }

@@ -58,31 +58,17 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
 
     if (isOn(fxBypassParam))
     {
-        effects.echo.enabled = false;
-        effects.chamber.enabled = false;
-        effects.contour.enabled = false;
+        effects.echo.setEnabled(false);
+        effects.chamber.setEnabled(false);
+        effects.contour.setEnabled(false);
     }
 
     if (mono && pieceChannels > 1)
         piece.copyFrom(1, 0, piece, 0, 0, numSamples);
 
     const bool stereo = pieceChannels > 1;
-    auto& echo = effects.echo;
-    echo.stereo = stereo && isOn(fxEchoStereo);
-    echo.pingPongTarget = (echo.stereo && echo.pingPong) ? 1.0f : 0.0f;
-    if (!echo.pingPongInitialised)
-    {
-        echo.pingPongCurrent = echo.pingPongTarget;
-        echo.pingPongInitialised = true;
-    }
-
-    auto& chamber = effects.chamber;
-    chamber.widthTarget = (stereo && isOn(fxChamberStereo)) ? 1.0f : 0.0f;
-    if (!chamber.widthInitialised)
-    {
-        chamber.width.current = chamber.widthTarget;
-        chamber.widthInitialised = true;
-    }
+    effects.echo.setStereo(stereo && isOn(fxEchoStereo));
+    effects.chamber.setStereo(stereo && isOn(fxChamberStereo));
 
     effects.process(piece);
 

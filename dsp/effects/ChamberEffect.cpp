@@ -135,6 +135,49 @@ void ChamberEffect::setType(int newType)
     updateDecay();
 }
 
+void ChamberEffect::chooseType(int newType)
+{
+    if (newType != type)
+        setType(newType);
+}
+
+void ChamberEffect::setDecay(float decay)
+{
+    const float g = std::pow(40.0f, std::clamp(decay, 0.0f, 1.0f));
+    const float k = decayScale;
+    const float newDecayTime = (g * 0.000625f * k + 0.25f) * g * k;
+    if (std::abs(newDecayTime - decayTime) > 1e-4f)
+    {
+        decayTime = newDecayTime;
+        updateDecay();
+    }
+}
+
+void ChamberEffect::setBlend(float blendKnob) noexcept
+{
+    blendTarget = std::min(1.0f, 1.3333334f * std::clamp(blendKnob, 0.0f, 1.0f));
+}
+
+void ChamberEffect::setShimmer(bool shouldShimmer)
+{
+    const float shimmer = shouldShimmer ? 1.0f : 0.0f;
+    if (shimmer != shimmerTarget)
+    {
+        shimmerTarget = shimmer;
+        updateDecay();
+    }
+}
+
+void ChamberEffect::setStereo(bool shouldBeStereo) noexcept
+{
+    widthTarget = shouldBeStereo ? 1.0f : 0.0f;
+    if (!widthInitialised)
+    {
+        width.current = widthTarget;
+        widthInitialised = true;
+    }
+}
+
 void ChamberEffect::updateDecay()
 {
     const double fs = sampleRate;

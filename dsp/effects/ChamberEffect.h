@@ -17,8 +17,8 @@ namespace morvak::dsp
 // network with frequency-dependent decay, two slowly modulated lines and a stereo output matrix,
 // in four room types ("Room", "Plate", "Hall", "Spring"). The optional shimmer feeds the reverb's
 // output, shifted up an octave, back into the diffusers. Processes up to two channels in place,
-// in sub-blocks no longer than its prepared block size. The owner writes enabled, blendTarget,
-// shimmerTarget, decayTime and widthTarget (and the current width once, with widthInitialised).
+// in sub-blocks no longer than its prepared block size. The owner hands it the plain knob and
+// switch values before each piece.
 class ChamberEffect
 {
 public:
@@ -41,6 +41,23 @@ public:
     void updateDecay();
     void setTone(float tone);
     void process(juce::AudioBuffer<float>& buffer);
+
+    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+
+    // Switches to a room type (0 "Room" .. 3 "Spring") unless it is the one in use.
+    void chooseType(int newType);
+
+    // Decay knob 0..1, scaled by the room type: from a quarter of a second up to tens of seconds.
+    void setDecay(float decay);
+
+    // Blend knob 0..1: the wet share, full from 0.75 up.
+    void setBlend(float blendKnob) noexcept;
+
+    void setShimmer(bool shouldShimmer);
+
+    // Whether the reverb runs in stereo. The first call after a reset puts the width straight at
+    // its target instead of gliding there.
+    void setStereo(bool shouldBeStereo) noexcept;
 
     double sampleRate = 48000.0;
     int blockSize = 512;

@@ -72,6 +72,30 @@ void ContourEq::updateCompensation()
     compensationGain = static_cast<float>(ContourWeighting::compensationGain(power, cabinetCurve));
 }
 
+void ContourEq::setCabinetCurve(bool throughCabinet)
+{
+    if (throughCabinet != cabinetCurve)
+    {
+        cabinetCurve = throughCabinet;
+        updateCompensation();
+    }
+}
+
+void ContourEq::setBandGain(int band, float gainDb)
+{
+    const auto index = static_cast<size_t>(band);
+    const float gain = std::clamp(gainDb, -12.0f, 12.0f);
+    if (std::abs(gain - bandGain[index]) < 0.01f)
+        return;
+
+    bandGain[index] = gain;
+    bandActive[index] = std::abs(gain) > 0.05f;
+    const auto coefficients = computePeakingCoeffs(static_cast<float>(sampleRate), bandFrequencies[index], bandQ, gain);
+    for (auto& channel : sections)
+        channel[index].setCoefficients(coefficients);
+    updateCompensation();
+}
+
 void ContourEq::process(juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;

@@ -10,9 +10,8 @@ namespace morvak::dsp
 {
 
 // Ten-band graphic equaliser of peaking filters an octave apart, with a loudness compensation
-// that keeps the weighted level of the equalised signal roughly where it was. The owner designs
-// the band sections (computePeakingCoeffs with bandQ), marks the bands active and calls
-// updateCompensation after each change.
+// that keeps the weighted level of the equalised signal roughly where it was. The owner hands it
+// the band gains and switches before each piece.
 class ContourEq
 {
 public:
@@ -26,6 +25,15 @@ public:
     void reset();
     void updateCompensation();
     void process(juce::AudioBuffer<float>& buffer);
+
+    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+
+    // Whether the loudness compensation weighs the bands as heard through a cabinet.
+    void setCabinetCurve(bool throughCabinet);
+
+    // Gain of a band (0..9) in dB, clamped to -12..12; a change below 0.01 dB is ignored, and a
+    // band within 0.05 dB of 0 is left out of the compensation.
+    void setBandGain(int band, float gainDb);
 
     double sampleRate = 48000.0;
     std::array<std::array<BiquadSection, bandCount>, 2> sections {};

@@ -108,6 +108,46 @@ void EchoEffect::setTone(float tone)
     }
 }
 
+void EchoEffect::setTime(float time, bool synced, double bpm) noexcept
+{
+    sync = synced;
+    if (bpm > 1.0 && std::isfinite(bpm))
+        tempoBpm = std::clamp(bpm, 20.0, 400.0);
+
+    const float knob = std::clamp(time, 0.0f, 1.0f);
+    const double seconds = sync ? echoNoteDivisionBeats(echoSyncDivisionIndex(knob)) * 60.0 / tempoBpm
+                                : 0.04 + 1.16 * static_cast<double>(knob);
+    const double samples = seconds * sampleRate;
+    delayTarget = samples < 2.0 ? 2.0f : static_cast<float>(std::min(samples, static_cast<double>(lineLength - 4)));
+}
+
+void EchoEffect::setFeedback(float feedback) noexcept
+{
+    feedbackTarget = 0.99f * std::clamp(feedback, 0.0f, 1.0f);
+}
+
+void EchoEffect::setMix(float mix) noexcept
+{
+    mixTarget = std::min(1.0f, 1.25f * std::clamp(mix, 0.0f, 1.0f));
+}
+
+void EchoEffect::setPingPong(bool shouldPingPong) noexcept
+{
+    pingPong = shouldPingPong;
+    pingPongTarget = (stereo && pingPong) ? 1.0f : 0.0f;
+}
+
+void EchoEffect::setStereo(bool shouldBeStereo) noexcept
+{
+    stereo = shouldBeStereo;
+    pingPongTarget = (stereo && pingPong) ? 1.0f : 0.0f;
+    if (!pingPongInitialised)
+    {
+        pingPongCurrent = pingPongTarget;
+        pingPongInitialised = true;
+    }
+}
+
 float EchoEffect::readLine(int channel, double delay) const noexcept
 {
     const auto& line = lines[static_cast<size_t>(channel)];

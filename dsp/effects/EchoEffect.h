@@ -21,8 +21,8 @@ int echoSyncDivisionIndex(float time);
 double echoNoteDivisionBeats(int index);
 
 // A delay of up to six seconds per channel with a tone-shaped, softly saturated feedback path and
-// a ping-pong mode. Its owner writes the targets and stereo flags below before each piece; the
-// echo smooths every target itself and processes up to two channels in place.
+// a ping-pong mode. Its owner hands it the plain knob and switch values before each piece; the
+// echo maps them, smooths every target itself and processes up to two channels in place.
 class EchoEffect
 {
 public:
@@ -39,6 +39,24 @@ public:
     void reset();
     void setTone(float tone);
     void process(juce::AudioBuffer<float>& buffer);
+
+    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+
+    // Time knob 0..1: 40 ms to 1.2 s, or when synced the note division it selects at the tempo
+    // (clamped to 20..400 BPM; a tempo not above 1 BPM, or not finite, keeps the last one).
+    void setTime(float time, bool synced, double bpm) noexcept;
+
+    // Feedback knob 0..1: up to 0.99 of the repeats fed back.
+    void setFeedback(float feedback) noexcept;
+
+    // Mix knob 0..1: the wet share, full from 0.8 up.
+    void setMix(float mix) noexcept;
+
+    void setPingPong(bool shouldPingPong) noexcept;
+
+    // Whether the echo runs in stereo. The first call after a reset puts the ping-pong share
+    // straight at its target instead of gliding there.
+    void setStereo(bool shouldBeStereo) noexcept;
 
     double sampleRate = 48000.0;
     double tempoBpm = 120.0;
