@@ -27,9 +27,6 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
 
     fxEchoStereo = parameters.getRawParameterValue("fxEchoStereo");
     fxChamberStereo = parameters.getRawParameterValue("fxChamberStereo");
-    fx1Sync = parameters.getRawParameterValue("fx1Sync");
-    fx1PingPong = parameters.getRawParameterValue("fx1PingPong");
-    fx2Shimmer = parameters.getRawParameterValue("fx2Shimmer");
 
     registerModelArchitectures();
 
@@ -41,7 +38,6 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     outputParam = parameters.getRawParameterValue("output");
     irEnableParam = parameters.getRawParameterValue("irenable");
     bypassParam = parameters.getRawParameterValue("bypass");
-    toneParam = parameters.getRawParameterValue("tone");
     stereoParam = parameters.getRawParameterValue("stereo");
     pedalBypassParam = parameters.getRawParameterValue("pedalbypass");
     ampBypassParam = parameters.getRawParameterValue("ampbypass");
@@ -52,10 +48,8 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
     tameParam = parameters.getRawParameterValue("tame");
     presenceParam = parameters.getRawParameterValue("presence");
     depthParam = parameters.getRawParameterValue("depth");
-    pedalMixParam = parameters.getRawParameterValue("pedalMix");
     gateBypassParam = parameters.getRawParameterValue("gatebypass");
     ampProfileParam = parameters.getRawParameterValue("ampProfile");
-    pedalProfileParam = parameters.getRawParameterValue("pedalProfile");
     irChoiceParam = parameters.getRawParameterValue("irChoice");
     transposeParam = parameters.getRawParameterValue("transpose");
     transposeOnParam = parameters.getRawParameterValue("transposeon");

@@ -114,9 +114,6 @@ private:
 
     std::atomic<float>* fxEchoStereo = nullptr;
     std::atomic<float>* fxChamberStereo = nullptr;
-    std::atomic<float>* fx1Sync = nullptr;
-    std::atomic<float>* fx1PingPong = nullptr;
-    std::atomic<float>* fx2Shimmer = nullptr;
 
     std::atomic<bool> ampReloadPending { false };
     std::atomic<int> pendingAmpIndex { 0 };
@@ -130,7 +127,6 @@ private:
     std::atomic<float>* outputParam = nullptr;
     std::atomic<float>* irEnableParam = nullptr;
     std::atomic<float>* bypassParam = nullptr;
-    std::atomic<float>* toneParam = nullptr;
     std::atomic<float>* stereoParam = nullptr;
     std::atomic<float>* pedalBypassParam = nullptr;
     std::atomic<float>* ampBypassParam = nullptr;
@@ -141,10 +137,8 @@ private:
     std::atomic<float>* tameParam = nullptr;
     std::atomic<float>* presenceParam = nullptr;
     std::atomic<float>* depthParam = nullptr;
-    std::atomic<float>* pedalMixParam = nullptr;
     std::atomic<float>* gateBypassParam = nullptr;
     std::atomic<float>* ampProfileParam = nullptr;
-    std::atomic<float>* pedalProfileParam = nullptr;
     std::atomic<float>* irChoiceParam = nullptr;
     std::atomic<float>* transposeParam = nullptr;
     std::atomic<float>* transposeOnParam = nullptr;
@@ -183,10 +177,8 @@ private:
     TunerAnalyser tunerAnalyser { tunerFrequency, tunerNote, tunerCents };
     LevelMeters levelMeters { inputMeterLeft, inputMeterRight, outputMeterLeft, outputMeterRight };
 
-    int lastBuiltAmpIndex = -1;
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 512;
-    int workCapacity = 65536;
     // Whether both main buses were stereo at the last preparation (a layout change re-prepares).
     bool stereoMainBuses = true;
 

@@ -103,13 +103,6 @@ void GRIMHALDEAudioProcessor::processChunk(juce::AudioBuffer<float>& piece)
         return;
     }
 
-    if (numSamples > workCapacity)
-    {
-        piece.clear();
-        levelMeters.silenceOutput();
-        return;
-    }
-
     const bool tunerRuns = tunerActive.load(std::memory_order_relaxed);
     ampWindows.updateAmpModelWindow(isOn(ampBypassParam) || isOn(bypassParam) || tunerRuns, stereoMainBuses);
 

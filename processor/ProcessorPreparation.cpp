@@ -12,7 +12,6 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
 {
     currentSampleRate = sampleRate;
     const int samplesPerBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
-    workCapacity = juce::jmax(samplesPerBlock, 65536);
     preparedBlockSize = samplesPerBlock;
 
     stereoMainBuses = hasStereoMainBuses();
@@ -45,14 +44,15 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     stopTimer();
     ampWindows.prepare(sampleRate, samplesPerBlock, ampIndex, stereoMainBuses);
     cabinets.prepare(sampleRate, samplesPerBlock);
-    lastBuiltAmpIndex = ampIndex;
 
     // Flush-to-zero stays on for the preparing thread, which some hosts also process on.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport(true);
 
     gateChannelPointers.assign(2, nullptr);
-    noiseGateTrigger.Prepare(2, static_cast<std::size_t>(workCapacity));
-    noiseGateGain.Prepare(2, static_cast<std::size_t>(workCapacity));
+    // The gate's buffers hold at least 65536 samples, as many as the largest piece otherwise.
+    const auto gateCapacity = static_cast<std::size_t>(juce::jmax(samplesPerBlock, 65536));
+    noiseGateTrigger.Prepare(2, gateCapacity);
+    noiseGateGain.Prepare(2, gateCapacity);
 
     tunerAnalyser.prepare(sampleRate);
 

@@ -32,10 +32,7 @@ void GRIMHALDEAudioProcessor::handleAsyncUpdate()
         if (published == nullptr || published->centreProfile != target || (stereo && !published->everySlotHasRight()))
         {
             if (auto window = ampWindows.buildAmpModelWindow(target, stereo, published))
-            {
                 ampWindows.publishAmpModelWindow(std::move(window));
-                lastBuiltAmpIndex = target;
-            }
         }
     }
 
