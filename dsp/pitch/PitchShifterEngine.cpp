@@ -374,34 +374,84 @@ double PitchShifterEngine::decimatedCorrelation(int lag, double newestEnergy) co
     return energy < 1e-12 ? -1.0 : product / std::sqrt(energy * newestEnergy);
 }
 
+namespace
+{
+// How well the refinement around a held lock must correlate to hold it through a weak run, and
+// to skip the full search.
+constexpr double holdLockConfidence = 0.85;
+constexpr double skipSearchConfidence = 0.92;
+// While the lock is strong, the full search still runs every eighth time.
+constexpr int searchesSkippedInARow = 7;
+// Energy of the newest decimated samples below which there is nothing to track.
+constexpr double silentEnergy = 1e-12;
+// Below this best correlation the signal counts as not periodic.
+constexpr double periodicScore = 0.8;
+// Scores this close count as a tie, which the shorter lag wins.
+constexpr double tieScore = 0.005;
+// Weak runs through which an acceptable lock is held.
+constexpr int weakRunsHeld = 2;
+// A curvature of the correlation around a peak below which the peak is refined between lags.
+constexpr double peakCurvature = -1e-8;
+// A new period within this share of itself of a multiple of the locked one, at no better
+// confidence, is taken as that multiple and ignored.
+constexpr double multipleTolerance = 0.01;
+constexpr double multipleConfidenceMargin = 0.005;
+// A new period must be seen twice, within 1.5 ms, before the tracker locks on it.
+constexpr double confirmationSeconds = 0.0015;
+constexpr int confirmationsToLock = 2;
+} // namespace
+
 template <int Channels>
 void PitchShifterEngine::trackPeriodOver() noexcept
 {
-    // 1. While locked, a cheap refinement around the tracked period usually suffices; every eighth
-    //    run (and whenever it is weak) a full search checks that the lock is still right.
-    bool acceptable = false;
-    bool strong = false;
-    double lockedPeriod = 0.0;
-    double lockedConfidence = 0.0;
-    if (locked)
-    {
-        lockedPeriod = refinePeriodOver<Channels>(trackedPeriod, true);
-        lockedConfidence = refinementConfidence;
-        acceptable = ! farJump && lockedConfidence >= 0.85 && std::abs(lockedPeriod - trackedPeriod) < decimation;
-        strong = acceptable && lockedConfidence >= 0.92;
-        if (strong && skipCount < 7)
-        {
-            trackedPeriod = candidatePeriod = lockedPeriod;
-            ++skipCount;
-            missCount = 0;
-            return;
-        }
-        skipCount = 0;
-    }
+    const auto lock = checkLockedPeriod<Channels>();
+    if (lock.searchSkipped)
+        return;
 
-    // 2. Full search on the decimated ring, newest sample first in the scratch.
     const int longestLag = std::min(decimatedFilled - referenceLength, maxLag);
-    const int span = longestLag + referenceLength;
+    const double newestEnergy = copyNewestDecimated<Channels>(longestLag + referenceLength);
+    if (newestEnergy < silentEnergy)
+        return;
+
+    const auto candidates = strongestLags<Channels>(longestLag, newestEnergy);
+    const auto best = bestRefinedCandidate<Channels>(candidates, longestLag, newestEnergy);
+
+    if (best.score < periodicScore)
+        holdOrReleaseLock(lock);
+    else
+        confirmPeriod<Channels>(best.lag, lock);
+}
+
+// While locked, a cheap refinement around the tracked period usually suffices; every eighth run
+// (and whenever it is weak) the full search checks that the lock is still right.
+template <int Channels>
+PitchShifterEngine::LockCheck PitchShifterEngine::checkLockedPeriod() noexcept
+{
+    LockCheck lock;
+    if (! locked)
+        return lock;
+
+    lock.period = refinePeriodOver<Channels>(trackedPeriod, true);
+    lock.confidence = refinementConfidence;
+    lock.acceptable = ! farJump && lock.confidence >= holdLockConfidence && std::abs(lock.period - trackedPeriod) < decimation;
+    lock.strong = lock.acceptable && lock.confidence >= skipSearchConfidence;
+    if (lock.strong && skipCount < searchesSkippedInARow)
+    {
+        trackedPeriod = candidatePeriod = lock.period;
+        ++skipCount;
+        missCount = 0;
+        lock.searchSkipped = true;
+        return lock;
+    }
+    skipCount = 0;
+    return lock;
+}
+
+// Copies the newest span of the decimated ring into the scratch, newest sample first, and
+// returns the energy of the newest reference length.
+template <int Channels>
+double PitchShifterEngine::copyNewestDecimated(int span) noexcept
+{
     double newestEnergy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
@@ -416,9 +466,14 @@ void PitchShifterEngine::trackPeriodOver() noexcept
         for (int k = 0; k < referenceLength; ++k)
             newestEnergy += static_cast<double>(scratch[static_cast<std::size_t>(k)]) * scratch[static_cast<std::size_t>(k)];
     }
-    if (newestEnergy < 1e-12)
-        return;
+    return newestEnergy;
+}
 
+// The lags (every second one) with the highest correlations, best first; -1 where fewer exist.
+template <int Channels>
+auto PitchShifterEngine::strongestLags(int longestLag, double newestEnergy) const noexcept
+    -> std::array<int, candidateCount>
+{
     std::array<int, candidateCount> candidateLags {};
     std::array<double, candidateCount> candidateScores {};
     candidateLags.fill(-1);
@@ -438,12 +493,17 @@ void PitchShifterEngine::trackPeriodOver() noexcept
         candidateScores[static_cast<std::size_t>(place)] = r;
         candidateLags[static_cast<std::size_t>(place)] = lag;
     }
+    return candidateLags;
+}
 
-    // 3. Each candidate is refined around its neighbours; a shorter lag wins a near tie, which
-    //    keeps the tracker off multiples of the period.
-    double bestLag = 0.0;
-    double bestScore = -std::numeric_limits<double>::infinity();
-    for (const int candidate : candidateLags)
+// Each candidate is refined around its neighbours; a shorter lag wins a near tie, which keeps the
+// tracker off multiples of the period.
+template <int Channels>
+PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate(
+    const std::array<int, candidateCount>& candidates, int longestLag, double newestEnergy) const noexcept
+{
+    SearchResult best { 0.0, -std::numeric_limits<double>::infinity() };
+    for (const int candidate : candidates)
     {
         if (candidate < 0)
             continue;
@@ -465,52 +525,54 @@ void PitchShifterEngine::trackPeriodOver() noexcept
             const double before = decimatedCorrelation<Channels>(peak - 1, newestEnergy);
             const double after = decimatedCorrelation<Channels>(peak + 1, newestEnergy);
             const double curvature = before - 2.0 * peakScore + after;
-            if (curvature < -1e-8)
+            if (curvature < peakCurvature)
             {
                 const double delta = std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5);
                 lag = peak + delta;
                 score = peakScore - 0.25 * (before - after) * delta;
             }
         }
-        if (score > bestScore + 0.005 || (score >= bestScore - 0.005 && lag < bestLag))
-        {
-            bestScore = score;
-            bestLag = lag;
-        }
+        if (score > best.score + tieScore || (score >= best.score - tieScore && lag < best.lag))
+            best = { lag, score };
     }
+    return best;
+}
 
-    // 4. No clear periodicity: hold a lock that still refines well for a while, else fall back.
-    if (bestScore < 0.8)
+// No clear periodicity: hold a lock that still refines well for a while, else fall back.
+void PitchShifterEngine::holdOrReleaseLock(const LockCheck& lock) noexcept
+{
+    if (lock.strong)
     {
-        if (strong)
-        {
-            trackedPeriod = candidatePeriod = lockedPeriod;
-            missCount = 0;
-        }
-        else if (acceptable && missCount < 2)
-        {
-            trackedPeriod = candidatePeriod = lockedPeriod;
-            ++missCount;
-        }
-        else
-        {
-            trackedPeriod = defaultPeriod;
-            locked = false;
-            missCount = 0;
-            confirmationCount = 0;
-        }
-        return;
+        trackedPeriod = candidatePeriod = lock.period;
+        missCount = 0;
     }
-
-    // 5. Refine at the full rate; a new period must be seen twice before the tracker locks on it.
-    const double period = refinePeriodOver<Channels>(decimation * bestLag, false);
-    if (strong)
+    else if (lock.acceptable && missCount < weakRunsHeld)
     {
-        const double multiple = std::round(period / lockedPeriod);
-        if (multiple >= 2.0 && std::abs(period - multiple * lockedPeriod) <= 0.01 * period
-            && refinementConfidence <= lockedConfidence + 0.005)
+        trackedPeriod = candidatePeriod = lock.period;
+        ++missCount;
+    }
+    else
+    {
+        trackedPeriod = defaultPeriod;
+        locked = false;
+        missCount = 0;
+        confirmationCount = 0;
+    }
+}
+
+// Refines the found period at the full rate; a new period must be seen twice before the tracker
+// locks on it, and a multiple of a strong lock is ignored.
+template <int Channels>
+void PitchShifterEngine::confirmPeriod(double decimatedLag, const LockCheck& lock) noexcept
+{
+    const double period = refinePeriodOver<Channels>(decimation * decimatedLag, false);
+    if (lock.strong)
+    {
+        const double multiple = std::round(period / lock.period);
+        if (multiple >= 2.0 && std::abs(period - multiple * lock.period) <= multipleTolerance * period
+            && refinementConfidence <= lock.confidence + multipleConfidenceMargin)
         {
-            trackedPeriod = candidatePeriod = lockedPeriod;
+            trackedPeriod = candidatePeriod = lock.period;
             locked = true;
             skipCount = 0;
             missCount = 0;
@@ -519,10 +581,10 @@ void PitchShifterEngine::trackPeriodOver() noexcept
     }
 
     missCount = 0;
-    if (std::abs(period - candidatePeriod) <= 0.0015 * sampleRate)
+    if (std::abs(period - candidatePeriod) <= confirmationSeconds * sampleRate)
     {
         ++confirmationCount;
-        if (confirmationCount >= 2)
+        if (confirmationCount >= confirmationsToLock)
         {
             trackedPeriod = candidatePeriod = period;
             locked = true;

@@ -131,8 +131,37 @@ private:
     double correlationAtLag(int lag) noexcept;
     double correlationAtLagLinked(int lag) noexcept;
 
+    // What the refinement around a held lock found, before the full search.
+    struct LockCheck
+    {
+        double period = 0.0;
+        double confidence = 0.0;
+        bool acceptable = false; // good enough to hold the lock for a few weak runs
+        bool strong = false;     // good enough to skip the full search
+        bool searchSkipped = false; // the refined period was taken without a full search
+    };
+
+    // The best lag of a full search on the decimated ring, refined between lags.
+    struct SearchResult
+    {
+        double lag = 0.0;
+        double score = 0.0;
+    };
+
     template <int Channels>
     void trackPeriodOver() noexcept;
+    template <int Channels>
+    LockCheck checkLockedPeriod() noexcept;
+    template <int Channels>
+    double copyNewestDecimated(int span) noexcept;
+    template <int Channels>
+    std::array<int, candidateCount> strongestLags(int longestLag, double newestEnergy) const noexcept;
+    template <int Channels>
+    SearchResult bestRefinedCandidate(const std::array<int, candidateCount>& candidates, int longestLag,
+                                      double newestEnergy) const noexcept;
+    void holdOrReleaseLock(const LockCheck& lock) noexcept;
+    template <int Channels>
+    void confirmPeriod(double decimatedLag, const LockCheck& lock) noexcept;
     template <int Channels>
     double refinePeriodOver(double period, bool narrow) noexcept;
     template <int Channels>
