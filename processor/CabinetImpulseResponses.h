@@ -59,7 +59,7 @@ public:
     bool loadCustomImpulseResponse(const juce::File& file);
 
     // Whether a user engine has been published (a user file loaded or restored since start).
-    bool hasUserEngine() const noexcept { return std::atomic_load(&publishedUserCabinet) != nullptr; }
+    bool hasUserEngine() const noexcept { return publishedUserCabinet.load() != nullptr; }
 
     // Full path of the user file last loaded (or restored without loading).
     juce::String getCustomIrPath() const;
