@@ -35,11 +35,12 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     createControls();
     // HOOK board: createBoardControls();
     initialiseMidiControls();
-    // HOOK pages: pageSlide, a hidden child on top of all others.
+    createPageSlide();
 
     updateScale();
     layoutComponents();
-    // HOOK pages: updatePageLeds(); updatePageVisibility();
+    updatePageLeds();
+    updatePageVisibility();
 
     startTimer(restingTimerMs);
 
@@ -114,7 +115,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     };
 
     ampPage.createCabButtons(context);
-    // HOOK cabinet: the cab buttons' onClick actions.
+    createCabButtonActions();
 
     const auto& images = *skinImages;
     for (size_t i = 0; i < pageButtons.size(); ++i)
@@ -123,8 +124,8 @@ void GRIMHALDEAudioProcessorEditor::createControls()
         addAndMakeVisible(tab);
         if (images.panelButtonOffImage.isValid())
             setButtonImages(tab, images.panelButtonOffImage, images.panelButtonOffImage, images.panelButtonOnImage);
-        // HOOK pages: onClick = setPage(i) / toggleTuner(), onRightClick = toggleBypass(i).
     }
+    createPageTabActions();
     for (size_t i = 0; i < pageTextImages.size(); ++i)
     {
         auto& caption = pageTextImages[i];
@@ -135,7 +136,8 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     }
 
     ampPage.createGrillGlow(context);
-    // HOOK tuner: tunerDimmer, then tuner, then updateTunerOverlay().
+    tunerOverlay.create(context);
+    updateTunerOverlay();
 
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
@@ -220,7 +222,13 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
-    // HOOK tuner: tuner at design (100, 520, 1800, 180), tunerDimmer, pageSlide, updateTunerOverlay().
+    tunerOverlay.layout(context);
+    if (pageSlide != nullptr)
+    {
+        pageSlide->finish();
+        pageSlide->setBounds(TunerOverlay::pageBandBounds(context));
+    }
+    updateTunerOverlay();
     topStrip.layoutMeters(context);
     ampPage.layoutProfileLeds(context);
     ampPage.layoutCabRowAndCaptions(context);
@@ -301,8 +309,10 @@ void GRIMHALDEAudioProcessorEditor::timerCallback()
         return;
     // HOOK board: pedal chain from the parameter.
     updateTransposeSwitch();
-    // HOOK cabinet / board: updateCabButtons() on page 1, else syncBoardSwitches().
-    // HOOK pages: updatePageLeds(); profile LEDs; page slide; updateTunerOverlay(); meters; grill glow.
+    if (currentPage == 1)
+        updateCabButtons();
+    // HOOK board: else syncBoardSwitches().
+    updateDisplaysOnTick();
 }
 
 void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
@@ -318,7 +328,7 @@ void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
 {
-    // HOOK cabinet: the cab buttons', the gate switch's and the gate knob's states.
+    showCabinetChoice();
 }
 
 void GRIMHALDEAudioProcessorEditor::openInfoOverlay()

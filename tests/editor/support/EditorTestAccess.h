@@ -21,4 +21,14 @@ struct EditorTestAccess
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
+
+    // ---- pages, tuner, timer displays, cabinet
+    static void setPage(Editor& editor, int page) { editor.setPage(page); }
+    static void toggleTuner(Editor& editor) { editor.toggleTuner(); }
+    static void toggleBypass(Editor& editor, int section) { editor.toggleBypass(section); }
+    static std::array<juce::ImageComponent, 4>& pageTextImages(Editor& editor) { return editor.pageTextImages; }
+    static PageSlideComponent* pageSlide(Editor& editor) { return editor.pageSlide.get(); }
+    static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
+    static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
+    static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
 };
