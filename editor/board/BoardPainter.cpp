@@ -56,7 +56,48 @@ void BoardPainter::setPictures (Pictures newPictures)
 {
     pictures = std::move (newPictures);
     scaledSheet = {};
+    scaledUnderlay = {};
     scaledFaceplates = {};
+    staticLayer = {};
+}
+
+bool BoardPainter::LayerKey::operator== (const LayerKey& other) const
+{
+    return page == other.page && scale == other.scale && offsetX == other.offsetX && offsetY == other.offsetY
+           && slots == other.slots && dragPedal == other.dragPedal && reverbType == other.reverbType
+           && delayDivision == other.delayDivision && shadowedBounds == other.shadowedBounds;
+}
+
+BoardPainter::LayerKey BoardPainter::layerKeyFor (const Frame& frame) const
+{
+    LayerKey key;
+    key.page = frame.currentPage;
+    key.scale = frame.mapping.scale;
+    key.offsetX = frame.mapping.offsetX;
+    key.offsetY = frame.mapping.offsetY;
+
+    if (frame.currentPage == 0 && frame.model != nullptr)
+    {
+        key.slots = frame.model->boardSlots;
+        key.dragPedal = frame.model->isDragRunning() ? frame.model->dragPedal : -1;
+    }
+
+    if (frame.currentPage == 2)
+    {
+        key.reverbType = frame.reverbType;
+        key.delayDivision = frame.delayDivision;
+    }
+
+    // A shadow follows its control's bounds and visibility.
+    const auto* units = frame.currentPage == 0 ? frame.pedalUnits : (frame.currentPage == 2 ? frame.fxUnits : nullptr);
+
+    if (units != nullptr)
+        for (const auto& unit : *units)
+            for (const auto* control : unit.shadowedControls)
+                key.shadowedBounds.push_back (control != nullptr && control->isVisible() ? control->getBounds()
+                                                                                         : juce::Rectangle<int>());
+
+    return key;
 }
 
 juce::Rectangle<int> BoardPainter::reverbTypeLabelArea (juce::Rectangle<int> chamber)
@@ -75,6 +116,44 @@ juce::Rectangle<int> BoardPainter::delayDivisionLabelArea (juce::Rectangle<int> 
 
 void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
 {
+    // The layer spans the canvas and the sheet, which reaches 40 units above the canvas.
+    const auto canvas = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1388));
+    auto key = layerKeyFor (frame);
+
+    if (staticLayer.isNull() || staticLayerArea != canvas || ! (key == staticLayerKey))
+    {
+        staticLayerKey = std::move (key);
+        composeStaticLayer (frame, canvas);
+    }
+
+    if (staticLayer.isValid())
+        g.drawImageAt (staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
+
+    if (frame.currentPage == 0 && frame.model != nullptr)
+    {
+        paintSlotDecorations (g, frame);
+        paintFloatingPedal (g, frame);
+    }
+}
+
+void BoardPainter::composeStaticLayer (const Frame& frame, juce::Rectangle<int> area)
+{
+    staticLayerArea = area;
+    staticLayer = {};
+
+    if (area.isEmpty())
+        return;
+
+    staticLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (staticLayer);
+    g.setOrigin (-area.getPosition());
+
+    const auto underlayArea = frame.mapping.toPixels (juce::Rectangle<int> (0, 0, 2000, 1348));
+    const auto& underlay = scaledUnderlay.get (pictures.pageUnderlay, underlayArea);
+
+    if (underlay.isValid())
+        g.drawImageAt (underlay, underlayArea.getX(), underlayArea.getY());
+
     paintSheet (g, frame);
 
     const auto hasPedalUnits = frame.pedalUnits != nullptr && ! frame.pedalUnits->empty();
@@ -82,7 +161,7 @@ void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
 
     if (frame.currentPage == 0 && frame.model != nullptr)
     {
-        paintPedalSlots (g, frame);
+        paintFaceplates (g, frame);
 
         if (hasPedalUnits)
             paintSlotLabels (g, frame);
@@ -115,7 +194,7 @@ void BoardPainter::paintSheet (juce::Graphics& g, const Frame& frame)
         g.drawImageAt (scaled, target.getX(), target.getY());
 }
 
-void BoardPainter::paintPedalSlots (juce::Graphics& g, const Frame& frame)
+void BoardPainter::paintFaceplates (juce::Graphics& g, const Frame& frame)
 {
     const auto& model = requireModel (frame);
     const auto dragRuns = model.isDragRunning();
@@ -124,14 +203,11 @@ void BoardPainter::paintPedalSlots (juce::Graphics& g, const Frame& frame)
     for (int slot = 0; slot < board::numSlots; ++slot)
     {
         const auto pedal = model.boardSlots[(size_t) slot];
-        const auto area = frame.mapping.toPixels (board::slotRectangle (slot));
 
         if (slot == dragSlot || ! board::isPedal (pedal))
-        {
-            paintEmptySlots (g, frame, slot, slot == dragSlot);
             continue;
-        }
 
+        const auto area = frame.mapping.toPixels (board::slotRectangle (slot));
         const auto& faceplate = scaledFaceplates[(size_t) pedal].get (pictures.pedalFaceplates[(size_t) pedal], area);
 
         if (faceplate.isNull())
@@ -145,13 +221,32 @@ void BoardPainter::paintPedalSlots (juce::Graphics& g, const Frame& frame)
             g.setColour (juce::Colour (0x73000000));
             g.fillRect (area);
         }
-        else
-        {
-            paintSlotHandles (g, frame, slot);
-        }
     }
+}
 
-    if (! dragRuns || ! board::isPedal (model.dragPedal))
+// The parts that follow the hover: placeholders and handles.
+void BoardPainter::paintSlotDecorations (juce::Graphics& g, const Frame& frame) const
+{
+    const auto& model = requireModel (frame);
+    const auto dragRuns = model.isDragRunning();
+    const auto dragSlot = dragRuns ? model.slotOfPedal (model.dragPedal) : -1;
+
+    for (int slot = 0; slot < board::numSlots; ++slot)
+    {
+        const auto pedal = model.boardSlots[(size_t) slot];
+
+        if (slot == dragSlot || ! board::isPedal (pedal))
+            paintEmptySlots (g, frame, slot, slot == dragSlot);
+        else if (! dragRuns && pictures.pedalFaceplates[(size_t) pedal].isValid())
+            paintSlotHandles (g, frame, slot);
+    }
+}
+
+void BoardPainter::paintFloatingPedal (juce::Graphics& g, const Frame& frame)
+{
+    const auto& model = requireModel (frame);
+
+    if (! model.isDragRunning() || ! board::isPedal (model.dragPedal))
         return;
 
     const auto w = frame.mapping.toPixelsLength ((float) board::slotWidth);

@@ -10,8 +10,12 @@
 
 // Draws what pages 0 (pedal board) and 2 (effects) show beneath their controls: the sheet, the
 // faceplates, empty-slot placeholders, slot handles, drag feedback, the slot name strip, control
-// shadows, the equaliser panel and the effect labels. The sheet and the faceplates are scaled to
-// the window once per size and then only blitted, so a drag repaint stays cheap.
+// shadows, the equaliser panel and the effect labels.
+//
+// What does not move under the mouse (the page picture beneath, the sheet, the faceplates in their
+// slots, the name strip, the shadows, the effect labels) is composed once into an opaque image and
+// recomposed only when the board, the page or the size changes; a repaint while a pedal is dragged
+// blits that image and draws the placeholders, the handles and the floating pedal over it.
 class BoardPainter
 {
 public:
@@ -21,6 +25,7 @@ public:
         juce::Image pedalSheet;
         juce::Image fxSheet;
         std::array<juce::Image, board::numPedals> pedalFaceplates;
+        juce::Image pageUnderlay; // the editor's own picture under pages 0 and 2, or null
     };
 
     // What the painter needs to know of one pedal or effect unit.
@@ -72,12 +77,34 @@ private:
         const juce::Image& get (const juce::Image& source, juce::Rectangle<int> target);
     };
 
+    // Everything the static layer depends on.
+    struct LayerKey
+    {
+        int page = -1;
+        float scale = 0.0f;
+        int offsetX = 0, offsetY = 0;
+        std::array<int, board::numSlots> slots {};
+        int dragPedal = -1;
+        int reverbType = 0, delayDivision = 0;
+        std::vector<juce::Rectangle<int>> shadowedBounds;
+
+        bool operator== (const LayerKey& other) const;
+    };
+
+    LayerKey layerKeyFor (const Frame& frame) const;
+    void composeStaticLayer (const Frame& frame, juce::Rectangle<int> area);
     void paintSheet (juce::Graphics& g, const Frame& frame);
-    void paintPedalSlots (juce::Graphics& g, const Frame& frame);
+    void paintFaceplates (juce::Graphics& g, const Frame& frame);
+    void paintSlotDecorations (juce::Graphics& g, const Frame& frame) const;
+    void paintFloatingPedal (juce::Graphics& g, const Frame& frame);
     void paintEqualiserPanel (juce::Graphics& g, const Frame& frame, const UnitView& unit) const;
     void paintEffectLabels (juce::Graphics& g, const Frame& frame) const;
 
     Pictures pictures;
+    juce::Image staticLayer;
+    juce::Rectangle<int> staticLayerArea;
+    LayerKey staticLayerKey;
     ScaledImage scaledSheet;
+    ScaledImage scaledUnderlay;
     std::array<ScaledImage, board::numPedals> scaledFaceplates;
 };

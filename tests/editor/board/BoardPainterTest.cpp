@@ -73,12 +73,12 @@ protected:
         frame.fxUnits = &fxUnits;
     }
 
-    juce::Image render (int page, juce::Colour background = juce::Colours::black)
+    juce::Image render (int page)
     {
         frame.currentPage = page;
         juce::Image image (juce::Image::ARGB, 2000, 1348, true);
         juce::Graphics g (image);
-        g.fillAll (background);
+        g.fillAll (juce::Colours::black);
         painter.paintBoardAndFx (g, frame);
         return image;
     }
@@ -199,10 +199,15 @@ TEST_F (BoardPainterTest, ShadowsFollowOnlyVisibleControls)
     pedalUnits[0].shadowedControls[0] = &footswitch;
     model.boardSlots = { -1, -1, -1, -1 };
 
+    auto pictures = painter.getPictures();
+    pictures.pageUnderlay = juce::Image (juce::Image::RGB, 2000, 1348, false);
+    pictures.pageUnderlay.clear (pictures.pageUnderlay.getBounds(), juce::Colours::grey);
+    painter.setPictures (pictures);
+
     footswitch.setVisible (false);
-    const auto hidden = render (0, juce::Colours::grey);
+    const auto hidden = render (0);
     footswitch.setVisible (true);
-    const auto shown = render (0, juce::Colours::grey);
+    const auto shown = render (0);
 
     EXPECT_GT (differingPixels (hidden, shown, { 150, 900, 240, 240 }), 1000);
 }
