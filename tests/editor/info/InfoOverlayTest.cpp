@@ -87,7 +87,9 @@ TEST (InfoOverlay, LaysOutTheCreditsAtHalfScale)
     for (auto* line : lines)
     {
         if (auto* link = dynamic_cast<LinkLabel*> (line))
+        {
             EXPECT_TRUE (link->url.startsWith ("https://") && link->url.contains ("example.org")) << link->url;
+        }
     }
 }
 
