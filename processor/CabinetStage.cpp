@@ -1,5 +1,7 @@
 #include "processor/CabinetStage.h"
 
+#include "dsp/blocks/Decibels.h"
+#include "dsp/blocks/ProfileTable.h"
 #include "processor/CabinetImpulseResponses.h"
 #include "processor/PieceRamp.h"
 
@@ -7,6 +9,9 @@
 
 namespace
 {
+using morvak::dsp::decibelsToGain;
+using morvak::dsp::readProfileTable;
+
 // Trim along the amplifier profile (1 to 9 spread over 11 points), in dB.
 constexpr std::array<float, 11> profileTrimDb { -4.31f, -5.11f, -5.92f, -4.79f, -4.88f, -5.2f,
                                                 -4.42f, -5.71f, -5.2f,  -5.07f, -4.89f };
@@ -16,25 +21,6 @@ constexpr std::array<float, 4> offsetWithoutAmpDb { 4.5f, 11.56f, 11.24f, 11.25f
 // Level trims of choices 0 to 3 (10^0.2105, 10^0.0363, 10^0.0102, 1) applied with the amplifier.
 const std::array<float, 4> choiceTrimGains { std::pow(10.0f, 0.2105f), std::pow(10.0f, 0.0363f),
                                              std::pow(10.0f, 0.0102f), 1.0f };
-
-float gainOfDb(float decibels)
-{
-    return decibels > -100.0f ? std::pow(10.0f, decibels / 20.0f) : 0.0f;
-}
-
-float profileTrim(float ampProfile)
-{
-    const float profile = juce::jlimit(1.0f, 9.0f, ampProfile);
-    const float position = (profile - 1.0f) * 1.25f;
-    const int lower = juce::jlimit(0, 10, static_cast<int>(std::floor(position)));
-    const int upper = juce::jmin(lower + 1, 10);
-    float fraction = position - static_cast<float>(lower);
-    if (!(fraction >= 0.0f && fraction <= 1.0f))
-        fraction = 0.0f;
-
-    return profileTrimDb[static_cast<size_t>(lower)]
-           + (profileTrimDb[static_cast<size_t>(upper)] - profileTrimDb[static_cast<size_t>(lower)]) * fraction;
-}
 
 int clampedChoice(float irChoice)
 {
@@ -63,13 +49,13 @@ float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
 
     if (ampSectionRan)
     {
-        const float trimDb = choice >= 1 ? profileTrim(ampProfile) : 0.0f;
+        const float trimDb = choice >= 1 ? readProfileTable(profileTrimDb, ampProfile) : 0.0f;
         target *= choiceTrimGains[index];
-        target *= gainOfDb(trimDb + offsetWithAmpDb[index]);
+        target *= decibelsToGain(trimDb + offsetWithAmpDb[index]);
     }
     else
     {
-        target *= gainOfDb(offsetWithoutAmpDb[index]);
+        target *= decibelsToGain(offsetWithoutAmpDb[index]);
     }
 
     return target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/blocks/Decibels.h"
+
 #include <cmath>
 
 // A one-value decibel-to-gain cache: gain stages convert their decibel parameter only when it moves.
@@ -17,7 +19,7 @@ inline float dbToGainCached(DbGainCache& cache, float decibels)
         return cache.gain;
 
     cache.lastDb = decibels;
-    cache.gain = decibels > -100.0f ? std::pow(10.0f, decibels / 20.0f) : 0.0f;
+    cache.gain = morvak::dsp::decibelsToGain(decibels);
     cache.valid = true;
     return cache.gain;
 }

@@ -1,5 +1,7 @@
 #include "processor/PostAmpEqualiser.h"
 
+#include "dsp/blocks/Decibels.h"
+#include "dsp/blocks/ProfileTable.h"
 #include "dsp/effects/ContourWeighting.h"
 #include "processor/PieceRamp.h"
 
@@ -8,17 +10,15 @@
 
 namespace
 {
+using morvak::dsp::decibelsToGain;
+using morvak::dsp::readProfileTable;
+
 // Level of each profile along the profile axis (1 to 9 in eleven steps of 0.8), in dB.
 constexpr std::array<float, 11> profileLevelDb { 0.83f, -0.52f, -1.88f, -0.62f, -0.82f, -0.93f,
                                                  -0.98f, -2.07f, -1.94f, -2.54f, -2.46f };
 
 // Trim of profiles 1 to 9, in dB.
 constexpr std::array<float, 9> profileTrimDb { -2.0f, -2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-
-float dbToGain(float db)
-{
-    return db > -100.0f ? std::pow(10.0f, db / 20.0f) : 0.0f;
-}
 
 bool moved(float value, float last)
 {
@@ -30,15 +30,7 @@ using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
 float ampLevelOffsetDb(float profile)
 {
-    const float x = std::clamp(profile, 1.0f, 9.0f);
-    const float b = (x - 1.0f) * 1.25f;
-    const int i = std::clamp(static_cast<int>(std::floor(b)), 0, 10);
-    const int j = std::min(i + 1, 10);
-    float d = b - static_cast<float>(i);
-    if (!(d >= 0.0f && d <= 1.0f))
-        d = 0.0f;
-    const float a = profileLevelDb[static_cast<size_t>(i)];
-    return a + (profileLevelDb[static_cast<size_t>(j)] - a) * d;
+    return readProfileTable(profileLevelDb, profile);
 }
 
 float ampLevelTrimDb(float profile)
@@ -116,7 +108,7 @@ void PostAmpEqualiser::updateCoefficients(float eqLow, float eqMid, float eqHigh
 
     if (updateLow)
     {
-        setCoefficients(lowShelfFilter, Designs::makeLowShelf(fs, std::min(190.0f, limit), 0.65f, dbToGain(lowDb)));
+        setCoefficients(lowShelfFilter, Designs::makeLowShelf(fs, std::min(190.0f, limit), 0.65f, decibelsToGain(lowDb)));
         lastLowDb = lowDb;
     }
 
@@ -126,21 +118,21 @@ void PostAmpEqualiser::updateCoefficients(float eqLow, float eqMid, float eqHigh
         const float u = depth - 0.5f;
         const float q = std::clamp(0.17f * std::pow(6.0f, 2.0f * u), 0.15f, 2.0f);
         const float gainDb = std::abs(midDb) >= 1.0e-4f ? midDb : 6.0f * u;
-        setCoefficients(midPeakFilter, Designs::makePeakFilter(fs, std::min(630.0f, limit), q, dbToGain(gainDb)));
+        setCoefficients(midPeakFilter, Designs::makePeakFilter(fs, std::min(630.0f, limit), q, decibelsToGain(gainDb)));
         lastMidDb = midDb;
         lastDepth = depth;
     }
 
     if (updateHigh)
     {
-        setCoefficients(highShelfFilter, Designs::makeHighShelf(fs, std::min(850.0f, limit), 0.707f, dbToGain(highDb)));
+        setCoefficients(highShelfFilter, Designs::makeHighShelf(fs, std::min(850.0f, limit), 0.707f, decibelsToGain(highDb)));
         lastHighDb = highDb;
     }
 
     if (updatePresence)
     {
         setCoefficients(presencePeakFilter,
-                         Designs::makePeakFilter(fs, std::min(5000.0f, limit), 0.39f, dbToGain(presenceDb)));
+                         Designs::makePeakFilter(fs, std::min(5000.0f, limit), 0.39f, decibelsToGain(presenceDb)));
         lastPresenceDb = presenceDb;
     }
 

@@ -1,6 +1,6 @@
 #include "dsp/effects/BiquadDesign.h"
 
-#include "dsp/pedals/blocks/BiquadCoefficients.h"
+#include "dsp/blocks/BiquadCoefficients.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "dsp/pedals/PedalBase.h"
 
-#include "dsp/pedals/blocks/AdaaHardClipper.h"
+#include "dsp/blocks/AdaaHardClipper.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/pedals/blocks/Biquad.h"
-#include "dsp/pedals/blocks/DcBlocker.h"
-#include "dsp/pedals/blocks/HalfBandOversampler.h"
-#include "dsp/pedals/blocks/ParameterSmoother.h"
-#include "dsp/pedals/blocks/StereoSample.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/HalfBandOversampler.h"
+#include "dsp/blocks/ParameterSmoother.h"
+#include "dsp/blocks/StereoSample.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dsp/pedals/PedalBase.h"
-#include "dsp/pedals/blocks/AdaaTanhClipper.h"
-#include "dsp/pedals/blocks/Biquad.h"
-#include "dsp/pedals/blocks/DcBlocker.h"
-#include "dsp/pedals/blocks/EnvelopeFollower.h"
-#include "dsp/pedals/blocks/UpdateCache.h"
+#include "dsp/blocks/AdaaTanhClipper.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/EnvelopeFollower.h"
+#include "dsp/blocks/UpdateCache.h"
 
 namespace morvak::dsp
 {

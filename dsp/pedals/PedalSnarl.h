@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dsp/pedals/PedalBase.h"
-#include "dsp/pedals/blocks/AdaaHardClipper.h"
-#include "dsp/pedals/blocks/AdaaTanhClipper.h"
-#include "dsp/pedals/blocks/Biquad.h"
-#include "dsp/pedals/blocks/DcBlocker.h"
-#include "dsp/pedals/blocks/OnePoleLowPass.h"
-#include "dsp/pedals/blocks/UpdateCache.h"
+#include "dsp/blocks/AdaaHardClipper.h"
+#include "dsp/blocks/AdaaTanhClipper.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/OnePoleLowPass.h"
+#include "dsp/blocks/UpdateCache.h"
 
 namespace morvak::dsp
 {

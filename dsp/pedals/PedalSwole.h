@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dsp/pedals/PedalBase.h"
-#include "dsp/pedals/blocks/AdaaTanhClipper.h"
-#include "dsp/pedals/blocks/Biquad.h"
-#include "dsp/pedals/blocks/DcBlocker.h"
-#include "dsp/pedals/blocks/OnePoleLowPass.h"
+#include "dsp/blocks/AdaaTanhClipper.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/OnePoleLowPass.h"
 
 namespace morvak::dsp
 {

@@ -1,4 +1,4 @@
-#include "dsp/pedals/blocks/LogCoshTable.h"
+#include "dsp/blocks/LogCoshTable.h"
 
 #include <cmath>
 

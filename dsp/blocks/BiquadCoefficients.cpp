@@ -1,4 +1,4 @@
-#include "dsp/pedals/blocks/BiquadCoefficients.h"
+#include "dsp/blocks/BiquadCoefficients.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/pedals/blocks/DenormalGuard.h"
+#include "dsp/blocks/DenormalGuard.h"
 
 namespace morvak::dsp
 {

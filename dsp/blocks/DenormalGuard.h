@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/pedals/blocks/StereoSample.h"
+#include "dsp/blocks/StereoSample.h"
 
 namespace morvak::dsp
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/pedals/blocks/AdaaClipper.h"
+#include "dsp/blocks/AdaaClipper.h"
 
 namespace morvak::dsp
 {

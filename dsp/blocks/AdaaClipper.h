@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/blocks/AdaaWideKernels.h"
-#include "dsp/pedals/blocks/StereoSample.h"
+#include "dsp/blocks/AdaaWideKernels.h"
+#include "dsp/blocks/StereoSample.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,10 +1,10 @@
 #include "dsp/pedals/PedalBase.h"
-#include "dsp/pedals/blocks/Biquad.h"
-#include "dsp/pedals/blocks/DcBlocker.h"
-#include "dsp/pedals/blocks/EnvelopeFollower.h"
-#include "dsp/pedals/blocks/LinearRamp.h"
-#include "dsp/pedals/blocks/OnePoleLowPass.h"
-#include "dsp/pedals/blocks/ParameterSmoother.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/EnvelopeFollower.h"
+#include "dsp/blocks/LinearRamp.h"
+#include "dsp/blocks/OnePoleLowPass.h"
+#include "dsp/blocks/ParameterSmoother.h"
 #include "support/ScopedDenormalsAllowed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

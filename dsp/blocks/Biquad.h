@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/blocks/BiquadCoefficients.h"
-#include "dsp/pedals/blocks/DenormalGuard.h"
+#include "dsp/blocks/BiquadCoefficients.h"
+#include "dsp/blocks/DenormalGuard.h"
 
 namespace morvak::dsp
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/blocks/AdaaClipper.h"
-#include "dsp/pedals/blocks/LogCoshTable.h"
+#include "dsp/blocks/AdaaClipper.h"
+#include "dsp/blocks/LogCoshTable.h"
 
 namespace morvak::dsp
 {

@@ -1,6 +1,6 @@
-#include "dsp/pedals/blocks/AdaaWideKernels.h"
+#include "dsp/blocks/AdaaWideKernels.h"
 
-#include "dsp/pedals/blocks/LogCoshTable.h"
+#include "dsp/blocks/LogCoshTable.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
  #define MORVAK_WIDE_ADAA_KERNELS 1

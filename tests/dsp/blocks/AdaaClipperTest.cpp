@@ -1,5 +1,5 @@
-#include "dsp/pedals/blocks/AdaaHardClipper.h"
-#include "dsp/pedals/blocks/AdaaTanhClipper.h"
+#include "dsp/blocks/AdaaHardClipper.h"
+#include "dsp/blocks/AdaaTanhClipper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/pedals/blocks/HalfBandOversampler.h"
+#include "dsp/blocks/HalfBandOversampler.h"
 
 #include <algorithm>
 #include <tuple>
