@@ -1,0 +1,24 @@
+#pragma once
+
+#include "editor/GRIMHALDEAudioProcessorEditor.h"
+#include "processor/GRIMHALDEAudioProcessor.h"
+
+// What tests read and drive inside the editor (its members are private). One line per member a
+// test needs; add yours in the section of your part.
+struct EditorTestAccess
+{
+    using Editor = GRIMHALDEAudioProcessorEditor;
+
+    // ---- frame
+    static const CanvasScale& canvas(const Editor& editor) { return editor.canvas; }
+    static const EditorLayout& layout(const Editor& editor) { return editor.layout; }
+    static TopStripControls& topStrip(Editor& editor) { return editor.topStrip; }
+    static AmpPageControls& ampPage(Editor& editor) { return editor.ampPage; }
+    static PresetStripControls& presetStrip(Editor& editor) { return editor.presetStrip; }
+    static std::array<PageButton, 4>& pageButtons(Editor& editor) { return editor.pageButtons; }
+    static FilmStripLooks& looks(Editor& editor) { return editor.looks; }
+    static const juce::File& presetsFolder(const Editor& editor) { return editor.presetsFolder; }
+    static int currentPage(const Editor& editor) { return editor.currentPage; }
+    static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
+    static void timerTick(Editor& editor) { editor.timerCallback(); }
+};
