@@ -1,5 +1,7 @@
 #include "editor/controls/CorvelReadoutButton.h"
 
+#include "editor/skin/EditorFont.h"
+
 #include <algorithm>
 
 namespace
@@ -31,7 +33,7 @@ void drawReadout(juce::Graphics& g, juce::Rectangle<float> area, const juce::Str
     g.drawRoundedRectangle(area, corner, 1.0f);
 
     g.setColour(juce::Colours::white.withAlpha(textAlpha(highlighted, dimmed)));
-    g.setFont(juce::Font(area.getHeight() * (dimmed ? dimmedFontProportion : fontProportion), juce::Font::bold));
+    g.setFont(editor_font::font(area.getHeight() * (dimmed ? dimmedFontProportion : fontProportion), juce::Font::bold));
     g.drawText(text, area, juce::Justification::centred, false);
 }
 

@@ -4,6 +4,12 @@ namespace
 {
 const juce::String echoStereoId { "fxEchoStereo" };
 const juce::String chamberStereoId { "fxChamberStereo" };
+
+constexpr int pairTop = 1177;
+constexpr int buttonWidth = 116;
+constexpr int buttonHeight = 34;
+constexpr int buttonSpacing = 150;
+constexpr int pairHalfWidth = 133;
 } // namespace
 
 StereoPairs::StereoPairs(juce::AudioProcessorValueTreeState& parameterTree) : parameters(parameterTree)
@@ -67,4 +73,12 @@ void StereoPairs::updatePair(const juce::String& parameterId, juce::Button& mono
     const bool stereo = value->load() > 0.5f;
     monoButton.setToggleState(!stereo, juce::dontSendNotification);
     stereoButton.setToggleState(stereo, juce::dontSendNotification);
+}
+
+void placeStereoPair(juce::Button& monoButton, juce::Button& stereoButton, juce::Rectangle<int> unitColumn,
+                     const CanvasScale& canvas)
+{
+    const int x = unitColumn.getX() + unitColumn.getWidth() / 2 - pairHalfWidth;
+    monoButton.setBounds(canvas.toScreenBounds({ x, pairTop, buttonWidth, buttonHeight }));
+    stereoButton.setBounds(canvas.toScreenBounds({ x + buttonSpacing, pairTop, buttonWidth, buttonHeight }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/CorvelReadoutButton.h"
+#include "editor/layout/CanvasScale.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,3 +34,8 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
 };
+
+// Places a pair under an effect unit whose column has this design rectangle: two 116 x 34
+// buttons 150 design units apart at design y 1177, centred under the column.
+void placeStereoPair(juce::Button& monoButton, juce::Button& stereoButton, juce::Rectangle<int> unitColumn,
+                     const CanvasScale& canvas);

@@ -1,6 +1,7 @@
 #include "editor/popup/ValuePopupText.h"
 
 #include "dsp/effects/EchoEffect.h"
+#include "editor/skin/EditorFont.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ std::unique_ptr<juce::Label> makeValuePopup()
     popup->setColour(juce::Label::backgroundColourId, juce::Colour(0xcc000000));
     popup->setColour(juce::Label::textColourId, juce::Colours::white);
     popup->setJustificationType(juce::Justification::centred);
-    popup->setFont(juce::Font(14.0f));
+    popup->setFont(editor_font::font(14.0f));
     popup->setInterceptsMouseClicks(false, false);
     popup->setVisible(false);
     return popup;

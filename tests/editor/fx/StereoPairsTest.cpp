@@ -128,3 +128,21 @@ TEST(StereoPairsWithoutParameters, APairWhoseParameterIsMissingDoesNothing)
     EXPECT_FLOAT_EQ(tree.getRawParameterValue("other")->load(), 0.0f);
 }
 } // namespace
+
+namespace
+{
+TEST(StereoPairPlacement, TwoButtonsCentredUnderTheUnitColumn)
+{
+    juce::TextButton first, second;
+    CanvasScale canvas;
+    canvas.updateScale(2000, 1348);
+    placeStereoPair(first, second, { 197, 395, 383, 744 }, canvas);
+    EXPECT_EQ(first.getBounds(), juce::Rectangle<int>(255, 1177, 116, 34));
+    EXPECT_EQ(second.getBounds(), juce::Rectangle<int>(405, 1177, 116, 34));
+
+    canvas.updateScale(1000, 674);
+    placeStereoPair(first, second, { 737, 395, 384, 744 }, canvas);
+    EXPECT_EQ(first.getBounds(), juce::Rectangle<int>(398, 589, 58, 17));
+    EXPECT_EQ(second.getBounds(), juce::Rectangle<int>(473, 589, 58, 17));
+}
+} // namespace

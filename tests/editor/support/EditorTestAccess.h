@@ -21,4 +21,9 @@ struct EditorTestAccess
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
+
+    // ---- midi
+    static MidiLearnMenus& midiMenus(Editor& editor) { return editor.midiMenus; }
+    static StereoPairs& stereoPairs(Editor& editor) { return editor.stereoPairs; }
+    static juce::Label* valuePopup(Editor& editor) { return editor.valuePopup.get(); }
 };
