@@ -25,6 +25,8 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
       midiMenus(*this, owner.midiBindings),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
+    SkinImages::keepForTheProcess();
+
     setSize(startWidth, startHeight);
     setResizable(true, true);
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
@@ -38,11 +40,12 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     createControls();
     // HOOK board: createBoardControls();
     initialiseMidiControls();
-    // HOOK pages: pageSlide, a hidden child on top of all others.
+    createPageSlide();
 
     updateScale();
     layoutComponents();
-    // HOOK pages: updatePageLeds(); updatePageVisibility();
+    updatePageLeds();
+    updatePageVisibility();
 
     startTimer(restingTimerMs);
 
@@ -120,7 +123,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     };
 
     ampPage.createCabButtons(context);
-    // HOOK cabinet: the cab buttons' onClick actions.
+    createCabButtonActions();
 
     const auto& images = *skinImages;
     for (size_t i = 0; i < pageButtons.size(); ++i)
@@ -129,8 +132,8 @@ void GRIMHALDEAudioProcessorEditor::createControls()
         addAndMakeVisible(tab);
         if (images.panelButtonOffImage.isValid())
             setButtonImages(tab, images.panelButtonOffImage, images.panelButtonOffImage, images.panelButtonOnImage);
-        // HOOK pages: onClick = setPage(i) / toggleTuner(), onRightClick = toggleBypass(i).
     }
+    createPageTabActions();
     for (size_t i = 0; i < pageTextImages.size(); ++i)
     {
         auto& caption = pageTextImages[i];
@@ -141,7 +144,8 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     }
 
     ampPage.createGrillGlow(context);
-    // HOOK tuner: tunerDimmer, then tuner, then updateTunerOverlay().
+    tunerOverlay.create(context);
+    updateTunerOverlay();
 
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
@@ -243,7 +247,13 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
-    // HOOK tuner: tuner at design (100, 520, 1800, 180), tunerDimmer, pageSlide, updateTunerOverlay().
+    tunerOverlay.layout(context);
+    if (pageSlide != nullptr)
+    {
+        pageSlide->finish();
+        pageSlide->setBounds(TunerOverlay::pageBandBounds(context));
+    }
+    updateTunerOverlay();
     topStrip.layoutMeters(context);
     ampPage.layoutProfileLeds(context);
     ampPage.layoutCabRowAndCaptions(context);
@@ -324,8 +334,10 @@ void GRIMHALDEAudioProcessorEditor::timerCallback()
         return;
     // HOOK board: pedal chain from the parameter.
     updateTransposeSwitch();
-    // HOOK cabinet / board: updateCabButtons() on page 1, else syncBoardSwitches().
-    // HOOK pages: updatePageLeds(); profile LEDs; page slide; updateTunerOverlay(); meters; grill glow.
+    if (currentPage == 1)
+        updateCabButtons();
+    // HOOK board: else syncBoardSwitches().
+    updateDisplaysOnTick();
 }
 
 void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
@@ -341,7 +353,7 @@ void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
 {
-    // HOOK cabinet: the cab buttons', the gate switch's and the gate knob's states.
+    showCabinetChoice();
 }
 
 void GRIMHALDEAudioProcessorEditor::openInfoOverlay()

@@ -16,6 +16,10 @@
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
+#include "editor/cabinet/ImpulseResponseChooser.h"
+#include "editor/meters/GrillGlow.h"
+#include "editor/pages/PageSlideComponent.h"
+#include "editor/tuner/TunerOverlay.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -77,6 +81,23 @@ private:
     // Tells the host once about a MIDI binding made or cleared since the last report.
     void reportBindingsChange();
 
+    // ---- pages, tuner, timer displays, cabinet (editor/pages, editor/meters, editor/cabinet) ----
+    void createPageTabActions();
+    void createPageSlide();
+    void setPage(int page);
+    void updatePageVisibility();
+    void updatePageLeds();
+    void setPanelSwitchState(PageButton& tab, juce::Component& caption, bool active, bool bypassed);
+    bool isBypassOn(int section) const;
+    void toggleBypass(int section);
+    void toggleTuner();
+    void updateTunerOverlay();
+    void updateDisplaysOnTick();
+    void updateMetersAndGlow();
+    void createCabButtonActions();
+    void setCabButtonState(juce::ImageButton& button, bool on);
+    void showCabinetChoice();
+
     void finishStandaloneSetup();
     void hideStandaloneOptionsButton();
 
@@ -105,8 +126,11 @@ private:
     PresetStripControls presetStrip;
     juce::File presetsFolder;
     // HOOK presets: currentPresetName, currentPresetIndex, factoryPresets.
-    // HOOK tuner: tuner, tunerDimmer, pageSlide, tunerShown, tunerSlideStartMs, tunerSlideRunning,
-    //             grillGlowLevel, grillGlowSmoothing, impulseResponseChooser.
+    // ---- pages, tuner, timer displays, cabinet ----
+    std::unique_ptr<ImpulseResponseChooser> impulseResponseFiles;
+    TunerOverlay tunerOverlay; // tuner, tunerDimmer, tunerShown, tunerSlideStartMs, tunerSlideRunning
+    std::unique_ptr<PageSlideComponent> pageSlide;
+    GrillGlow grillGlow; // grillGlowLevel, grillGlowSmoothing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessorEditor)
 };

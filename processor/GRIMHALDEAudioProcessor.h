@@ -12,6 +12,7 @@
 #include "processor/DbGainCache.h"
 #include "processor/LevelMeters.h"
 #include "processor/MidiBindingTable.h"
+#include "processor/ParameterDescriptors.h"
 #include "processor/ParameterPush.h"
 #include "processor/PostAmpEqualiser.h"
 #include "processor/ProcessorState.h"
@@ -80,7 +81,7 @@ public:
     std::atomic<float> outputMeterRight { 0.0f };
 
     // The parameter layout's size; the MIDI-learn table holds an entry for each.
-    static constexpr int numParameters = 99;
+    static constexpr int numParameters = parameterCount;
     static_assert(numParameters <= MidiBindingTable::maxParameterEntries,
                   "the MIDI-learn table needs an entry for every parameter");
 

@@ -21,7 +21,7 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     // Pedal board inside its gate stage; with the board bypassed every pedal fades itself out.
     const bool pedalsBypassed = isOn(pedalBypassParam);
     bool anyPedalEnabled = false;
-    for (int pedal = 0; pedal < ParameterPush::pedalCount; ++pedal)
+    for (int pedal = 0; pedal < pedalCount; ++pedal)
     {
         auto& model = pedalBoard.getPedal(pedal);
         if (pedalsBypassed)

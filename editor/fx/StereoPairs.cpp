@@ -63,6 +63,12 @@ void StereoPairs::updateStereoButtons()
     updatePair(chamberStereoId, chamberMonoButton, chamberStereoButton);
 }
 
+void StereoPairs::setVisible(bool shouldBeVisible)
+{
+    for (auto* button : { &echoMonoButton, &echoStereoButton, &chamberMonoButton, &chamberStereoButton })
+        button->setVisible(shouldBeVisible);
+}
+
 void StereoPairs::updatePair(const juce::String& parameterId, juce::Button& monoButton, juce::Button& stereoButton)
 {
     const auto* value = parameters.getRawParameterValue(parameterId);

@@ -20,6 +20,9 @@ public:
     // The lit button of each pair from its parameter, without notification.
     void updateStereoButtons();
 
+    // Shows or hides all four buttons (they belong to the effects page).
+    void setVisible(bool shouldBeVisible);
+
     CorvelReadoutButton echoMonoButton;
     CorvelReadoutButton echoStereoButton;
     CorvelReadoutButton chamberMonoButton;

@@ -117,12 +117,20 @@ TEST(MidiLearnEditor, EveryTopStripAndAmplifierControlOpensTheMenuOfItsOwnParame
         EXPECT_EQ(menus.headers[i], expected[i] + " - Unassigned");
 }
 
-TEST(MidiLearnEditor, TheStereoPairsFollowTheParametersOnTheNextTick)
+TEST(MidiLearnEditor, TheStereoPairsShowOnTheEffectsPageAndFollowTheParametersOnTheNextTick)
 {
     EditorRig rig;
     auto& editor = *rig.editor;
     auto& pairs = EditorTestAccess::stereoPairs(editor);
     EXPECT_EQ(pairs.echoStereoButton.getParentComponent(), &editor);
+    EXPECT_FALSE(pairs.echoMonoButton.isVisible()) << "hidden on the amplifier page";
+
+    for (const int page : { 2, 0, 2 })
+    {
+        EditorTestAccess::setPage(editor, page);
+        EXPECT_EQ(pairs.chamberStereoButton.isVisible(), page == 2) << "page " << page;
+        EXPECT_EQ(pairs.echoMonoButton.isVisible(), page == 2) << "page " << page;
+    }
     EXPECT_TRUE(pairs.chamberStereoButton.getToggleState()) << "stereo by default";
 
     rig.set("fxChamberStereo", 0.0f);

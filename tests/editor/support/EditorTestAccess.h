@@ -26,4 +26,14 @@ struct EditorTestAccess
     static MidiLearnMenus& midiMenus(Editor& editor) { return editor.midiMenus; }
     static StereoPairs& stereoPairs(Editor& editor) { return editor.stereoPairs; }
     static juce::Label* valuePopup(Editor& editor) { return editor.valuePopup.get(); }
+
+    // ---- pages, tuner, timer displays, cabinet
+    static void setPage(Editor& editor, int page) { editor.setPage(page); }
+    static void toggleTuner(Editor& editor) { editor.toggleTuner(); }
+    static void toggleBypass(Editor& editor, int section) { editor.toggleBypass(section); }
+    static std::array<juce::ImageComponent, 4>& pageTextImages(Editor& editor) { return editor.pageTextImages; }
+    static PageSlideComponent* pageSlide(Editor& editor) { return editor.pageSlide.get(); }
+    static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
+    static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
+    static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
 };
