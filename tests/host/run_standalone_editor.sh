@@ -8,25 +8,18 @@ program="$1"
 shots="$2"
 mkdir -p "$shots"
 
-for tool in Xvfb xdotool import compare xwininfo; do
+[[ -n "${DISPLAY:-}" ]] || { echo "no X display (run through tests/gui/support/run_with_xvfb.sh)"; exit 1; }
+for tool in xdotool import compare xwininfo; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
 done
 
 work=$(mktemp -d)
-display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-server=$!
 program_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-for _ in $(seq 1 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$display_file")"
 
 HOME="$work" XDG_CONFIG_HOME="$work/.config" "$program" >"$work/out.log" 2>&1 &
 program_pid=$!
