@@ -182,6 +182,9 @@ private:
 
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 512;
+    // What the gate's buffers and the delays of the bypass roads hold: at least 65536 samples,
+    // and never less than a piece.
+    int workCapacity = 65536;
     // Whether both main buses were stereo at the last preparation (a layout change re-prepares).
     bool stereoMainBuses = true;
 

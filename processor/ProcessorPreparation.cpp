@@ -18,6 +18,7 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     currentSampleRate = sampleRate;
     const int samplesPerBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
     preparedBlockSize = samplesPerBlock;
+    workCapacity = juce::jmax(samplesPerBlock, 65536);
 
     stereoMainBuses = hasStereoMainBuses();
     ampRunner.prepare(sampleRate, samplesPerBlock);
@@ -50,10 +51,8 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     cabinets.prepare(sampleRate, samplesPerBlock);
 
     gateChannelPointers.assign(2, nullptr);
-    // The gate's buffers hold at least 65536 samples, as many as the largest piece otherwise.
-    const auto gateCapacity = static_cast<std::size_t>(juce::jmax(samplesPerBlock, 65536));
-    noiseGateTrigger.Prepare(2, gateCapacity);
-    noiseGateGain.Prepare(2, gateCapacity);
+    noiseGateTrigger.Prepare(2, static_cast<std::size_t>(workCapacity));
+    noiseGateGain.Prepare(2, static_cast<std::size_t>(workCapacity));
 
     tunerAnalyser.prepare(sampleRate);
 
