@@ -14,7 +14,7 @@
 // editor stays clickable beside it. When that component goes away, or `closeOverlaysIn` is
 // called on it, open overlays close without calling back.
 class ModalOverlay : public juce::Component,
-                     private juce::KeyListener,
+                     public juce::KeyListener,
                      private juce::ComponentListener
 {
 public:
@@ -30,6 +30,11 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+
+    // Return or Space accepts, Escape cancels, each only without Shift, Ctrl or Alt. Keys the
+    // focused name field uses itself never get here.
+    using juce::Component::keyPressed;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     // The ways an overlay ends: the callback (when set) runs first, so it may open the next
     // overlay, then the overlay closes.
@@ -70,8 +75,6 @@ private:
 
     ModalOverlay(juce::Component* parent, const juce::String& title, bool confirmation);
 
-    using juce::Component::keyPressed;
-    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void componentBeingDeleted(juce::Component& component) override;
 

@@ -8,6 +8,15 @@ const juce::Identifier stateType { "PARAMS" };
 
 // A preset of every parameter is a few kilobytes; anything far larger is not one.
 constexpr juce::int64 maximumPresetFileBytes = 1 << 20;
+
+// The framework's reader accepts a document cut off inside an end tag or a start tag; a whole
+// one ends with the end of its root element.
+bool endsWithTheRootsEnd(const juce::String& text, const juce::XmlElement& root)
+{
+    const auto trimmed = text.trimEnd();
+    return trimmed.endsWith("</" + root.getTagName() + ">")
+           || (root.getNumChildElements() == 0 && trimmed.endsWith("/>"));
+}
 } // namespace
 
 juce::XmlElement::TextFormat presetTextFormat()
@@ -105,7 +114,8 @@ juce::Result readPresetFile(const juce::File& file, juce::ValueTree& state)
     if (!in.openedOk())
         return juce::Result::fail("it cannot be read (" + in.getStatus().getErrorMessage() + ").");
 
-    juce::XmlDocument document(in.readEntireStreamAsString());
+    const auto text = in.readEntireStreamAsString();
+    juce::XmlDocument document(text);
     const auto xml = document.getDocumentElement();
 
     if (xml == nullptr)
@@ -113,6 +123,9 @@ juce::Result readPresetFile(const juce::File& file, juce::ValueTree& state)
         const auto error = document.getLastParseError();
         return juce::Result::fail("it is not well-formed XML" + (error.isEmpty() ? juce::String() : " (" + error + ")") + ".");
     }
+
+    if (!endsWithTheRootsEnd(text, *xml))
+        return juce::Result::fail("it is not well-formed XML (it ends before its last element does).");
 
     if (!xml->hasTagName(stateType.toString()))
         return juce::Result::fail("its root element is <" + xml->getTagName() + ">, not <PARAMS>.");
