@@ -56,6 +56,9 @@ public:
     // line, returns false and keeps the engine and path in use.
     bool loadCustomImpulseResponse(const juce::File& file);
 
+    // Whether a user engine has been published (a user file loaded or restored since start).
+    bool hasUserEngine() const noexcept { return std::atomic_load(&publishedUserCabinet) != nullptr; }
+
     // Full path of the user file last loaded (or restored without loading).
     juce::String getCustomIrPath() const;
     void setCustomIrPath(const juce::String& path);

@@ -1,5 +1,7 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
 
+#include "editor/GRIMHALDEAudioProcessorEditor.h"
+
 #include "processor/NamModelLoading.h"
 
 GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
@@ -97,7 +99,7 @@ bool GRIMHALDEAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* GRIMHALDEAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new GRIMHALDEAudioProcessorEditor(*this);
 }
 
 bool GRIMHALDEAudioProcessor::hasEditor() const

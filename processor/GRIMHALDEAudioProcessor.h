@@ -87,6 +87,9 @@ public:
     // MIDI learn: the editor arms, lists and clears bindings here (atomics only).
     MidiBindingTable midiBindings;
 
+    // Whether a user impulse response has been loaded (or restored with the state) since start.
+    bool hasUserImpulseResponse() const noexcept { return cabinets.hasUserEngine(); }
+
     // Full path of the user's impulse-response file, empty when none.
     juce::String getCustomIrPath() const;
 

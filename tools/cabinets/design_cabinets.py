@@ -85,47 +85,65 @@ def ripple(f, rng, low, high, depth_db, spacing_octaves):
 # The voices
 
 def voice_closed_412(f, rng, mic):
-    """Closed-back 4x12: tight resonance near 100 Hz, full low mids, scooped 500 Hz, hard top cut."""
-    db = high_pass_2(f, 86.0, 1.2)
-    db += peak(f, 100.0, 1.6, 1.0)  # speaker resonance, reinforced by the sealed box
-    db += peak(f, 180.0, 1.2, 1.0)  # box thump
-    db += peak(f, 550.0, 1.0, -1.5)  # mid scoop of big closed cabinets
-    db += peak(f, 2300.0, 1.1, 3.0 + mic)  # cone break-up presence
-    db += breakup(f, rng, 1400.0, 5200.0, 9, 1.6)
-    db += ripple(f, rng, 120.0, 1500.0, 0.8, 0.5)
-    db += peak(f, 4300.0, 2.0, 2.0 - 0.6 * mic)  # microphone presence
-    db += low_pass_butterworth(f, 5000.0, 6)
+    """Closed-back 4x12: a firm resonance near 95 Hz, thick low mids, a scooped 700 Hz, a strong
+    presence peak at 2-3 kHz from the cones' break-up, and a hard cut above 5 kHz."""
+    db = high_pass_2(f, 78.0, 1.6)
+    db += peak(f, 95.0, 2.2, 4.0)  # speaker resonance, stiffened by the sealed box
+    db += peak(f, 230.0, 1.0, 3.0)  # box thump and low-mid weight
+    db += peak(f, 700.0, 0.9, -5.0)  # the mid scoop of big closed cabinets
+    db += peak(f, 2500.0, 1.6, 6.0 + mic)  # cone break-up presence
+    db += breakup(f, rng, 1500.0, 5000.0, 10, 5.0)
+    db += ripple(f, rng, 120.0, 1500.0, 1.2, 0.4)
+    db += peak(f, 4200.0, 3.0, 3.0 - mic)  # microphone presence
+    db += low_pass_butterworth(f, 5200.0, 8)
     db += shelf(f, 7500.0, -18.0, 1.2)
     return db
 
 
 def voice_open_212(f, rng, mic):
-    """Open-back 2x12: looser low end (rear cancellation), airy mids, a touch more top."""
-    db = high_pass_2(f, 84.0, 1.05)
-    db += peak(f, 95.0, 1.8, 2.0)  # speaker resonance, damped by the open back
-    db += peak(f, 55.0, 1.0, -4.0)  # open-back cancellation under the resonance
-    db += ripple(f, rng, 150.0, 900.0, 1.6, 0.35)  # front/back interference in the low mids
-    db += peak(f, 1100.0, 1.0, 1.5)
-    db += peak(f, 2900.0, 1.3, 3.0 + mic)  # cone break-up presence
-    db += breakup(f, rng, 1700.0, 6000.0, 10, 2.4)
-    db += peak(f, 5200.0, 2.5, 1.5 - 0.5 * mic)  # microphone presence
-    db += low_pass_butterworth(f, 5800.0, 6)
-    db += shelf(f, 8500.0, -16.0, 1.2)
+    """Open-back 2x12: the rear wave cancels the deep bass under a looser 110 Hz resonance, even
+    low mids, a forward 1.2 kHz, break-up higher up at 3-4 kHz and more top end."""
+    db = high_pass_2(f, 100.0, 0.9)
+    db += peak(f, 115.0, 2.0, 2.5)  # speaker resonance, damped by the open back
+    db += peak(f, 60.0, 1.0, -6.0)  # open-back cancellation under the resonance
+    db += ripple(f, rng, 150.0, 900.0, 2.0, 0.3)  # front/back interference in the low mids
+    db += peak(f, 1200.0, 1.1, 4.0)
+    db += peak(f, 3500.0, 1.4, 5.0 + mic)  # cone break-up presence
+    db += breakup(f, rng, 2000.0, 6500.0, 10, 4.5)
+    db += peak(f, 5800.0, 2.5, 2.0 - 0.5 * mic)  # microphone presence
+    db += low_pass_butterworth(f, 6500.0, 6)
+    db += shelf(f, 9000.0, -16.0, 1.2)
     return db
 
 
 def voice_small_112(f, rng, mic):
-    """Small 1x12 combo: higher resonance near 115 Hz, little deep bass, boxy upper mids."""
-    db = high_pass_2(f, 104.0, 1.4)
-    db += peak(f, 114.0, 1.8, 1.5)  # speaker resonance of the small box
-    db += peak(f, 850.0, 1.1, 2.5)  # boxy upper mids
-    db += peak(f, 300.0, 1.2, -1.5)
-    db += peak(f, 2000.0, 1.4, 2.0 + mic)  # cone break-up presence
-    db += breakup(f, rng, 1300.0, 4800.0, 8, 2.0)
-    db += ripple(f, rng, 150.0, 1300.0, 0.9, 0.5)
-    db += peak(f, 3800.0, 1.8, 1.5 - 0.5 * mic)  # microphone presence
-    db += low_pass_butterworth(f, 4800.0, 6)
-    db += shelf(f, 7000.0, -20.0, 1.2)
+    """Small 1x12 combo: a high resonance near 140 Hz and little deep bass, a boxy, nasal
+    600 Hz-1 kHz, break-up at 1.8 kHz and an early roll-off above 3.5 kHz."""
+    db = high_pass_2(f, 130.0, 1.5)
+    db += peak(f, 140.0, 2.0, 3.0)  # speaker resonance of the small box
+    db += peak(f, 800.0, 1.0, 6.0)  # boxy, nasal upper mids
+    db += peak(f, 300.0, 1.5, -3.0)
+    db += peak(f, 1800.0, 1.6, 4.0 + mic)  # cone break-up presence
+    db += breakup(f, rng, 1200.0, 4500.0, 9, 4.5)
+    db += ripple(f, rng, 150.0, 1300.0, 1.2, 0.4)
+    db += low_pass_butterworth(f, 3800.0, 6)
+    db += shelf(f, 6000.0, -20.0, 1.2)
+    return db
+
+
+def voice_vintage_212(f, rng, mic):
+    """A 2x12 of darker, vintage-style speakers, heard from a little way off in a room: a deep,
+    round 85 Hz resonance, a warm 400 Hz, a narrow break-up peak at 1.6 kHz with a notch above it,
+    and a soft top that falls from 3 kHz."""
+    db = high_pass_2(f, 70.0, 1.3)
+    db += peak(f, 85.0, 1.6, 3.5)  # speaker resonance
+    db += peak(f, 400.0, 0.8, 4.0)  # warm low mids, room gain
+    db += peak(f, 1600.0, 2.5, 5.0 + mic)  # narrow break-up peak
+    db += peak(f, 2300.0, 3.0, -7.0)  # the cone's notch above it
+    db += breakup(f, rng, 1000.0, 4000.0, 9, 4.0)
+    db += ripple(f, rng, 100.0, 2000.0, 1.5, 0.3)
+    db += low_pass_butterworth(f, 3200.0, 4)
+    db += shelf(f, 5500.0, -18.0, 1.2)
     return db
 
 
@@ -199,8 +217,9 @@ def magnitude_db_of(x, size=1 << 16):
     return db_of(np.abs(np.fft.rfft(x, size)))
 
 
-def plot_magnitudes(path, title, channels):
-    """Plots the magnitude of each channel from 20 Hz to 20 kHz (log axis) with pycairo."""
+def plot_magnitudes(path, title, channels, labels=None):
+    """Plots the magnitude of each response from 20 Hz to 20 kHz (log axis) with pycairo,
+    0 dB at the loudest point of any of them between 100 Hz and 4 kHz."""
     import cairo
 
     width, height = 1000, 560
@@ -245,10 +264,14 @@ def plot_magnitudes(path, title, channels):
     freqs = np.fft.rfftfreq(size, 1.0 / SAMPLE_RATE)
     mags = [magnitude_db_of(c, size) for c in channels]
     reference = max(np.max(m[(freqs > 100) & (freqs < 4000)]) for m in mags)
-    colours = [(0.1, 0.3, 0.8), (0.85, 0.25, 0.1)]
+    colours = [(0.1, 0.3, 0.8), (0.85, 0.25, 0.1), (0.1, 0.6, 0.2), (0.55, 0.2, 0.65)]
     cr.set_line_width(1.6)
     for index, m in enumerate(mags):
-        cr.set_source_rgb(*colours[index % 2])
+        cr.set_source_rgb(*colours[index % len(colours)])
+        if labels:
+            cr.set_font_size(13)
+            cr.move_to(width - right - 200, top + 22 + 18 * index)
+            cr.show_text(labels[index])
         first = True
         for freq, level in zip(freqs, m - reference):
             if freq < f_low or freq > f_high:
@@ -282,6 +305,31 @@ def describe(name, channels):
               f" peak {np.max(np.abs(c)):.4f}")
 
 
+def band_distance_db(a, b, low=80.0, high=5000.0, count=200):
+    """RMS difference in dB of two responses' magnitudes, each taken relative to its own mean
+    level in the band, on count points spaced evenly on a logarithmic axis from low to high."""
+    frequencies = np.geomspace(low, high, count)
+
+    def level(h):
+        spectrum = np.fft.rfft(h, 1 << 16)
+        bins = np.fft.rfftfreq(1 << 16, 1.0 / SAMPLE_RATE)
+        db = np.interp(frequencies, bins, db_of(np.abs(spectrum)))
+        return db - np.mean(db)
+
+    return float(np.sqrt(np.mean((level(a) - level(b)) ** 2)))
+
+
+def print_distances(responses):
+    """The pairwise distances of the responses (first channels), 80 Hz to 5 kHz, as a table."""
+    names = list(responses)
+    print("| 80 Hz-5 kHz, dB RMS | " + " | ".join(names) + " |")
+    print("|---" * (len(names) + 1) + "|")
+    for a in names:
+        row = [f"{band_distance_db(responses[a][1][0], responses[b][1][0]):.1f}" if a != b else "-"
+               for b in names]
+        print(f"| {a} | " + " | ".join(row) + " |")
+
+
 def design_stereo(voice, seed, length):
     """Two microphone positions on one speaker: same cabinet, slightly different mic colour."""
     f = np.fft.rfftfreq(GRID_SIZE, 1.0 / SAMPLE_RATE)
@@ -297,12 +345,12 @@ def design_stereo(voice, seed, length):
 
 
 def design_room_212(seed, length):
-    """A longer mono response: the open 2x12 with a faint room behind it."""
+    """A longer mono response: the vintage-style 2x12 with the room behind it."""
     f = np.fft.rfftfreq(GRID_SIZE, 1.0 / SAMPLE_RATE)
     rng = np.random.default_rng(seed)
-    cabinet = minimum_phase(voice_open_212(f, rng, 0.5))[:4096]
+    cabinet = minimum_phase(voice_vintage_212(f, rng, 0.5))[:4096]
     tail = room_tail(np.random.default_rng(seed + 1), length, cabinet, start=480,
-                     decay_seconds=0.06, level=0.012)
+                     decay_seconds=0.08, level=0.03)
     direct = np.zeros(length)
     direct[:4096] = cabinet
     direct += tail * np.max(np.abs(cabinet))
@@ -330,6 +378,12 @@ def main():
         if args.plot:
             plot_magnitudes(OUTPUT_PLOT_DIR / (pathlib.Path(name).stem + ".png"),
                             f"{name}: {voice} (magnitude, 0 dB = loudest point 100 Hz-4 kHz)", channels)
+    print_distances(responses)
+    if args.plot:
+        plot_magnitudes(pathlib.Path(__file__).resolve().parent / "cabinets.png",
+                        "The four cabinets (first channel; 0 dB = loudest point 100 Hz-4 kHz)",
+                        [channels[0] for _, channels in responses.values()],
+                        [f"{name}: {voice}" for name, (voice, _) in responses.items()])
 
 
 if __name__ == "__main__":

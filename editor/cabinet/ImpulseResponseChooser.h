@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class GRIMHALDEAudioProcessor;
+
+// The user impulse-response button: the first click switches back to a file loaded earlier, a
+// click while that file plays (or before any was loaded) opens an asynchronous file dialog at
+// the stored file's folder. A chosen file is loaded by the processor; a missing file, a folder
+// or a file that cannot be loaded changes nothing, and the log says why.
+class ImpulseResponseChooser
+{
+public:
+    // Writes a parameter by identifier in its own range, with host notification.
+    using ParameterWriter = std::function<void(const char* identifier, float plainValue)>;
+
+    // owner: the component whose lifetime bounds the dialog's callback (the editor).
+    // onCabinetChanged: redraws the buttons from the parameters, after every outcome.
+    ImpulseResponseChooser(GRIMHALDEAudioProcessor& processor, juce::Component& owner, ParameterWriter writeParameter,
+                           std::function<void()> onCabinetChanged);
+    ~ImpulseResponseChooser();
+
+    // The IR button's click.
+    void chooseImpulseResponseFile();
+
+    // The dialog's completion: loads the file and selects it when that works.
+    // Returns whether the user file is now selected.
+    bool useChosenFile(const juce::File& file);
+
+    bool isDialogOpen() const noexcept { return impulseResponseChooser != nullptr && dialogOpen; }
+
+    // "*.wav;*.aif;*.aiff;*.flac", and on file systems that tell capitals apart also the same
+    // patterns in capitals and capitalised, so that "CAB.WAV" can be chosen too.
+    static juce::String filePatterns();
+    static std::unique_ptr<juce::FileChooser> makeImpulseResponseChooser(const juce::File& start);
+
+    static constexpr const char* dialogTitle = "Load impulse response";
+
+private:
+    void selectUserFile();
+
+    GRIMHALDEAudioProcessor& processor;
+    juce::Component::SafePointer<juce::Component> owner;
+    ParameterWriter writeParameter;
+    std::function<void()> onCabinetChanged;
+    std::unique_ptr<juce::FileChooser> impulseResponseChooser;
+    bool dialogOpen = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ImpulseResponseChooser)
+};

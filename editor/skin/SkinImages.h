@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+// Every picture of the skin, decoded once per process from the embedded resources and shared by
+// all open editors (hold it through SharedSkinImages). A picture that does not decode is a null
+// image; every user checks. Pictures are never changed after decoding, so sharing them between
+// editors is safe on the message thread.
+struct SkinImages
+{
+    SkinImages();
+
+    // Normal, hover and pressed pictures of a picture button.
+    struct ButtonPictures
+    {
+        juce::Image normal, hover, clicked;
+    };
+
+    // Cabinet pictures under the amplifier: cab_a, cab_b, cab_c, no_cab.
+    std::array<juce::Image, 4> cabBackgroundImages;
+    // The editor background (page 1) and the board background (pages 0 and 2).
+    juce::Image backgroundImage, boardBackgroundImage;
+
+    // Film strips of the knob looks 1 to 5, and of the board looks 6 and 7.
+    juce::Image knob01Strip, knob03Strip, knob02Strip, knob4fStrip, knob9Strip;
+    juce::Image orangeKnobStrip, brenmorKnobStrip;
+
+    juce::Image cordImage;
+    ButtonPictures logo;
+    juce::Image switchOnImage, switchOffImage;
+    juce::Image cabButtonOnImage, cabButtonOffImage;
+    juce::Image panelButtonOnImage, panelButtonOffImage;
+    juce::Image meterStrip; // 12 frames
+    juce::Image led9Strip;  // 9 frames
+    juce::Image led4Strip;  // 4 frames
+
+    // Preset strip: open, left, right, save, remove, settings.
+    ButtonPictures open, left, right, save, remove, settings;
+
+    juce::Image grillGlowImage;
+    // Captions of the five cab buttons: CAB A, CAB B, CAB C, IR, CAB OFF.
+    std::array<juce::Image, 5> cabCaptionImages;
+    // Captions of the page tabs: pedal, amp, fx, tuner.
+    std::array<juce::Image, 4> pageTextImages;
+    juce::Image infoBackgroundImage;
+
+    JUCE_DECLARE_NON_COPYABLE(SkinImages)
+};
+
+using SharedSkinImages = juce::SharedResourcePointer<SkinImages>;

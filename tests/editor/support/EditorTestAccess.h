@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/GRIMHALDEAudioProcessorEditor.h"
+#include "processor/GRIMHALDEAudioProcessor.h"
+
+// What tests read and drive inside the editor (its members are private). One line per member a
+// test needs; add yours in the section of your part.
+struct EditorTestAccess
+{
+    using Editor = GRIMHALDEAudioProcessorEditor;
+
+    // ---- frame
+    static const CanvasScale& canvas(const Editor& editor) { return editor.canvas; }
+    static const EditorLayout& layout(const Editor& editor) { return editor.layout; }
+    static TopStripControls& topStrip(Editor& editor) { return editor.topStrip; }
+    static AmpPageControls& ampPage(Editor& editor) { return editor.ampPage; }
+    static PresetStripControls& presetStrip(Editor& editor) { return editor.presetStrip; }
+    static std::array<PageButton, 4>& pageButtons(Editor& editor) { return editor.pageButtons; }
+    static FilmStripLooks& looks(Editor& editor) { return editor.looks; }
+    static const juce::File& presetsFolder(const Editor& editor) { return editor.presetsFolder; }
+    static int currentPage(const Editor& editor) { return editor.currentPage; }
+    static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
+    static void timerTick(Editor& editor) { editor.timerCallback(); }
+
+    // ---- pages, tuner, timer displays, cabinet
+    static void setPage(Editor& editor, int page) { editor.setPage(page); }
+    static void toggleTuner(Editor& editor) { editor.toggleTuner(); }
+    static void toggleBypass(Editor& editor, int section) { editor.toggleBypass(section); }
+    static std::array<juce::ImageComponent, 4>& pageTextImages(Editor& editor) { return editor.pageTextImages; }
+    static PageSlideComponent* pageSlide(Editor& editor) { return editor.pageSlide.get(); }
+    static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
+    static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
+    static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
+};
