@@ -1,6 +1,5 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
-#include "editor/EditorFolders.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
@@ -27,8 +26,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio(aspectRatio);
 
-    presetsFolder = userPresetsFolder();
-    // HOOK presets: buildFactoryPresets();
+    presets.buildFactoryPresets();
 
     layout.loadLayout();
     loadImages();
@@ -142,7 +140,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
     presetStrip.create(context);
-    // HOOK presets: onClick of the open, left, right, save and remove buttons.
+    presets.connectButtons(presetStrip);
 
     ampPage.showCurrentProfile(context);
     ampPage.createCabCaptions(context);
@@ -151,7 +149,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     updateCabButtons();
 
     ampPage.createCord(context);
-    // HOOK presets: detectCurrentPreset();
+    presets.detectCurrentPreset();
 }
 
 void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()

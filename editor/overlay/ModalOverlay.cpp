@@ -1,5 +1,7 @@
 #include "editor/overlay/ModalOverlay.h"
 
+#include "editor/skin/EditorFont.h"
+
 #include <algorithm>
 
 ModalOverlay::ModalOverlay(juce::Component* parent, const juce::String& title, bool confirmation)
@@ -7,6 +9,7 @@ ModalOverlay::ModalOverlay(juce::Component* parent, const juce::String& title, b
 {
     jassert(parent != nullptr);
     setOpaque(false);
+    setLookAndFeel(&look);
 
     if (parent != nullptr)
     {
@@ -58,6 +61,7 @@ ModalOverlay::ModalOverlay(juce::Component* parent, const juce::String& title, c
     textCallback = std::move(callback);
 
     addAndMakeVisible(textEditor);
+    textEditor.setFont(editor_font::font(15.0f));
     textEditor.setInputRestrictions(maximumTextLength, allowedCharacters);
     textEditor.setText(initialText.retainCharacters(allowedCharacters).substring(0, maximumTextLength), true);
     textEditor.setSelectAllWhenFocused(true);
@@ -83,6 +87,7 @@ ModalOverlay::ModalOverlay(juce::Component* parent, const juce::String& title, c
 ModalOverlay::~ModalOverlay()
 {
     removeKeyListener(this);
+    setLookAndFeel(nullptr);
 
     if (watchedParent != nullptr)
         watchedParent->removeComponentListener(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/overlay/EditorTextLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -82,6 +84,8 @@ private:
     void closeWithoutAnswer();
     void detachFromParent();
 
+    // Declared first, so it outlives the children that draw with it.
+    EditorTextLook look;
     ColoredComponent panel { juce::Colour(panelStartColour) };
     juce::Label titleLabel;
     juce::Label messageLabel;

@@ -2,6 +2,7 @@
 
 #include "editor/overlay/ModalOverlay.h"
 #include "editor/presets/PresetFiles.h"
+#include "editor/topstrip/PresetStripControls.h"
 #include "processor/ProcessorState.h"
 
 #include <algorithm>
@@ -36,6 +37,22 @@ PresetController::~PresetController()
     ModalOverlay::closeOverlaysIn(dialogParent);
 }
 
+void PresetController::connectButtons(PresetStripControls& strip)
+{
+    auto& buttons = strip.presetButtons;
+
+    if (auto* open = buttons[PresetStripControls::openButton].get())
+        open->onClick = [this, open] { onPresetOpenClicked(*open); };
+    if (auto* left = buttons[PresetStripControls::leftButton].get())
+        left->onClick = [this] { loadPreviousPreset(); };
+    if (auto* right = buttons[PresetStripControls::rightButton].get())
+        right->onClick = [this] { loadNextPreset(); };
+    if (auto* save = buttons[PresetStripControls::saveButton].get())
+        save->onClick = [this] { onPresetSaveClicked(); };
+    if (auto* remove = buttons[PresetStripControls::removeButton].get())
+        remove->onClick = [this] { onPresetRemoveClicked(); };
+}
+
 void PresetController::buildFactoryPresets()
 {
     ::buildFactoryPresets(factoryPresets);
@@ -62,9 +79,10 @@ void PresetController::loadDefaultPreset()
     applyPresetState(makeDefaultPresetState(), defaultPresetName);
 }
 
-juce::PopupMenu PresetController::createPresetMenu() const
+juce::PopupMenu PresetController::createPresetMenu()
 {
     juce::PopupMenu menu;
+    menu.setLookAndFeel(&menuLook);
     menu.addItem(presetmenu::defaultItemId, defaultPresetName);
 
     juce::PopupMenu factoryMenu;

@@ -2,11 +2,14 @@
 
 #include "editor/presets/FactoryPresets.h"
 #include "editor/presets/PresetList.h"
+#include "editor/overlay/EditorTextLook.h"
 #include "editor/presets/UserPresetFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+
+struct PresetStripControls;
 
 // The editor's presets: the factory table, the current preset (its name and its remembered place
 // in the flat list), applying a preset to the processor, the preset menu, previous/next, and the
@@ -27,13 +30,15 @@ public:
     // Closes open dialogs without calling back.
     ~PresetController();
 
-    // The menu, the flat list and the user files.
+    // The open, previous, next, save and remove buttons of the preset strip call in here.
+    void connectButtons(PresetStripControls& strip);
+
     void buildFactoryPresets();
     void applyPresetState(const juce::ValueTree& tree, const juce::String& name);
     void updatePresetLabel();
     void loadDefaultPreset();
     void onPresetOpenClicked(juce::Component& openButton);
-    juce::PopupMenu createPresetMenu() const;
+    juce::PopupMenu createPresetMenu();
     void handlePresetMenuResult(int itemId);
     void loadNextPreset();
     void loadPreviousPreset();
@@ -68,6 +73,7 @@ private:
     UserPresetFolder presetsFolder;
     MessageSink messageSink;
     bool temporaryFolderReported = false;
+    EditorTextLook menuLook;
 
     juce::String currentPresetName;
     int currentPresetIndex = -1;

@@ -1,5 +1,6 @@
 #include "editor/presets/UserPresetFolder.h"
 
+#include "editor/EditorFolders.h"
 #include "platform/ShellFolders.h"
 
 #include <algorithm>
@@ -21,8 +22,7 @@ juce::File fileAt(const std::string& path)
 } // namespace
 
 UserPresetFolder::UserPresetFolder()
-    : UserPresetFolder(presetsFolderUnder(fileAt(platform::documentsFolderPath())),
-                       fileAt(platform::temporaryFolderPath()))
+    : UserPresetFolder(userPresetsFolder(), fileAt(platform::temporaryFolderPath()))
 {
 }
 
