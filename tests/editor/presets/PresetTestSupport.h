@@ -27,9 +27,10 @@ class ScopedTemporaryHome
 public:
     ScopedTemporaryHome()
         : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getChildFile("grimhalde-presets-test")
-                   .getNonexistentChildFile("home", "", false))
+                   .getChildFile("grimhalde-presets-" + juce::String(::getpid()) + "-"
+                                 + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64())))
     {
+        // Tests run in parallel processes: the process id keeps their folders apart.
         root.getChildFile("home").createDirectory();
         root.getChildFile("tmp").createDirectory();
         remember("HOME", root.getChildFile("home").getFullPathName());

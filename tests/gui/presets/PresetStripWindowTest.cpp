@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 // The preset strip in a real window: a preset is saved through the dialog by typing its name,
 // stepped to with next and previous, picked from the preset menu and removed again.
 
@@ -14,7 +16,9 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : root(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("grimhalde-gui-home", "", false)),
+        : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                   .getChildFile("grimhalde-gui-home-" + juce::String(::getpid()) + "-"
+                                 + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()))),
           oldHome(std::getenv("HOME") != nullptr ? std::getenv("HOME") : "")
     {
         root.createDirectory();
