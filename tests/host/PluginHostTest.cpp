@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+// Last: Xlib defines macros (None, Bool, ...) that clash with names in the headers above.
+#include "support/XErrorLogging.h"
+
 // Loads the built VST3 bundle the way a host does, through the framework's VST3 hosting.
 namespace
 {
@@ -222,6 +225,7 @@ TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    installXErrorLogging();
     juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();
 }
