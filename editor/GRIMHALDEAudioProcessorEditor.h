@@ -10,6 +10,7 @@
 #include "editor/controls/PageButton.h"
 #include "editor/layout/CanvasScale.h"
 #include "editor/layout/EditorLayout.h"
+#include "editor/skin/ScaledPictureCache.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
@@ -105,6 +106,7 @@ private:
     CanvasScale canvas;
     SharedSkinImages skinImages;
     juce::Image backgroundImage, boardBackgroundImage;
+    ScaledPictureCache backgroundCache, boardBackgroundCache; // the two pictures at the canvas size
     FilmStripLooks looks;
     EditorContext context;
 

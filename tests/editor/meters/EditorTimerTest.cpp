@@ -93,7 +93,7 @@ TEST_F(EditorTimer, TheGrillGlowFollowsTheInputAndFadesToExactlyZero)
     for (int i = 0; i < 80; ++i)
         tick();
     EXPECT_NEAR(Access::grillGlow(editor()).grillGlowLevel, std::pow(0.8f, 0.6f), 1e-4f);
-    EXPECT_NEAR(glow.getAlpha(), std::pow(0.8f, 0.6f), 0.003f);
+    EXPECT_NEAR(glow.getGlowAlpha(), std::pow(0.8f, 0.6f), 0.003f);
 
     rig.processor->inputMeterLeft = 0.0f;
     rig.processor->inputMeterRight = 0.0f;
@@ -105,7 +105,7 @@ TEST_F(EditorTimer, TheGrillGlowFollowsTheInputAndFadesToExactlyZero)
         ++ticks;
     }
     EXPECT_EQ(Access::grillGlow(editor()).grillGlowLevel, 0.0f);
-    EXPECT_EQ(glow.getAlpha(), 0.0f);
+    EXPECT_EQ(glow.getGlowAlpha(), 0.0f);
 }
 
 TEST_F(EditorTimer, TheTunerSlidesInOver280MsAndSitsOnTopOfThePages)
@@ -142,5 +142,6 @@ TEST_F(EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
     auto& overlay = Access::tunerOverlay(editor());
     EXPECT_TRUE(overlay.tuner->isVisible());
     EXPECT_TRUE(overlay.tunerSlideRunning);
-    EXPECT_LT(overlay.tuner->getY(), 0);
+    const auto resting = Access::canvas(editor()).toScreenBounds({ 100, 520, 1800, 180 });
+    EXPECT_LT(overlay.tuner->getY(), resting.getY()) << "still on its way down";
 }
