@@ -22,6 +22,8 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
       audioProcessor(owner),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
+    SkinImages::keepForTheProcess();
+
     setSize(startWidth, startHeight);
     setResizable(true, true);
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);

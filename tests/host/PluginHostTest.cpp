@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -219,9 +221,20 @@ TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
 }
 } // namespace
 
+namespace
+{
+// Xlib's default handler ends the process on any protocol error; a host that is not a framework
+// application must bring its own before it opens a plug-in's window.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    XSetErrorHandler(ignoreXError);
     juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();
 }

@@ -414,6 +414,9 @@ const BadFileCase badFiles[] = {
     { "Rate1kHz", [](const juce::File& f) { return writeBytes(f, "rate1k.wav", pcm16Mono(1000)); } },
     { "TruncatedDataChunk",
       [](const juce::File& f) { return writeBytes(f, "truncated.wav", craftedWav(1, 2, 48000, 16, 48000 * 4, bytes(40, 0x10))); } },
+    // 16-bit stereo: 2000 frames claimed, 1000 in the file, which is still longer than 2000 bytes.
+    { "HeaderClaimsMoreFramesThanTheDataHoldsButFewerThanItsBytes",
+      [](const juce::File& f) { return writeBytes(f, "short.wav", craftedWav(1, 2, 48000, 16, 8000, bytes(4000, 0x10))); } },
     { "SixThousandChannels",
       [](const juce::File& f) { return writeBytes(f, "wide.wav", craftedWav(1, 6000, 48000, 8, 12000, bytes(12000, 0x10))); } },
     { "NotFiniteSamples", [](const juce::File& f) { return writeBytes(f, "nan.wav", floatMonoWithNaN()); } },
