@@ -1,6 +1,7 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
 #include "editor/EditorFolders.h"
+#include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
@@ -20,6 +21,8 @@ constexpr int restingTimerMs = 33;
 GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
       audioProcessor(owner),
+      stereoPairs(owner.getParameterTree()),
+      midiMenus(*this, owner.midiBindings),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
     SkinImages::keepForTheProcess();
@@ -97,7 +100,10 @@ void GRIMHALDEAudioProcessorEditor::loadImages()
 void GRIMHALDEAudioProcessorEditor::createControls()
 {
     ampPage.createCabBackgrounds(context);
-    // HOOK value popup: valuePopup (hidden) and valuePopupListener.
+    valuePopup = makeValuePopup();
+    addChildComponent(*valuePopup);
+    valuePopupListener = std::make_unique<SliderValueListenerImpl>(
+        *this, *valuePopup, [this](const juce::Slider& knob) { return showsEchoDivision(knob); });
 
     topStrip.createKnobs(context, valuePopupListener.get());
     ampPage.createKnobs(context, valuePopupListener.get());
@@ -174,7 +180,8 @@ void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
 
     bindMidiControl(topStrip.gateBypassSwitch, "gatebypass");
     bindMidiControl(topStrip.transposeBypassSwitch, "transposeon");
-    // HOOK stereo pairs: initialiseStereoPair for echo and chamber, then updateStereoButtons().
+    stereoPairs.initialise(*this);
+    updateStereoButtons();
 }
 
 template <typename ControlType>
@@ -186,7 +193,23 @@ void GRIMHALDEAudioProcessorEditor::bindMidiControl(MidiLearnControl<ControlType
 
 void GRIMHALDEAudioProcessorEditor::showMidiMenu(const juce::String& parameterId)
 {
-    juce::ignoreUnused(parameterId); // HOOK MIDI menus: the learn menu of this parameter.
+    midiMenus.showMidiMenu(parameterId);
+}
+
+void GRIMHALDEAudioProcessorEditor::showMidiOverview(juce::Component* target)
+{
+    midiMenus.showMidiOverview(target);
+}
+
+void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
+{
+    stereoPairs.updateStereoButtons();
+}
+
+bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
+{
+    const juce::Slider* echoTimeKnob = nullptr; // HOOK board: the first control of the first effect unit.
+    return &knob == echoTimeKnob && context.rawValue("fx1Sync") > 0.5f;
 }
 
 //==============================================================================
@@ -220,7 +243,7 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     ampPage.layoutHeadLogo(context);
     topStrip.layoutSwitches(context);
     // HOOK board: layoutBoardUnit for every pedal unit, then every effect unit.
-    // HOOK stereo pairs: placeStereoPair for echo and chamber.
+    // HOOK board: with at least two effect units, placeStereoPair for echo and chamber (StereoPairs.h).
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
@@ -305,7 +328,7 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 void GRIMHALDEAudioProcessorEditor::timerCallback()
 {
     reportBindingsChange();
-    // HOOK stereo pairs: updateStereoButtons().
+    updateStereoButtons();
     // HOOK information overlay: MIDI button captions.
     if (beingDestroyed)
         return;

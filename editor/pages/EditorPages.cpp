@@ -105,7 +105,7 @@ void GRIMHALDEAudioProcessorEditor::updatePageVisibility()
 
     updateTunerOverlay();
     // HOOK board: pedal unit i visible on page 0 while pedal i sits in a slot; effect units on page 2.
-    // HOOK stereo pairs: the four Mono/Stereo buttons visible on page 2.
+    stereoPairs.setVisible(currentPage == 2);
     // HOOK board: clear the handle hover (hoverSlot, hoverHandle = -1).
 
     if (ampPageShown)
