@@ -306,7 +306,12 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
 
 void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black);
+    // The pictures are opaque: only the bands beside the canvas need the black fill (the meters
+    // and the glow repaint parts of the canvas on every tick).
+    juce::RectangleList<int> outsideCanvas(getLocalBounds());
+    outsideCanvas.subtract(canvas.canvasBounds());
+    g.setColour(juce::Colours::black);
+    g.fillRectList(outsideCanvas);
 
     const bool boardPage = currentPage != 1;
     const auto& picture = boardPage && boardBackgroundImage.isValid() ? boardBackgroundImage : backgroundImage;
@@ -320,7 +325,9 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
         return;
     }
 
-    g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    const auto area = canvas.canvasBounds();
+    auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
+    g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
     // HOOK board: on pages 0 and 2, paintBoardAndFx(g).
 }
 
