@@ -1,6 +1,5 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
-#include "editor/EditorFolders.h"
 #include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
@@ -32,8 +31,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio(aspectRatio);
 
-    presetsFolder = userPresetsFolder();
-    // HOOK presets: buildFactoryPresets();
+    presets.buildFactoryPresets();
 
     layout.loadLayout();
     loadImages();
@@ -150,7 +148,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
     presetStrip.create(context);
-    // HOOK presets: onClick of the open, left, right, save and remove buttons.
+    presets.connectButtons(presetStrip);
 
     ampPage.showCurrentProfile(context);
     ampPage.createCabCaptions(context);
@@ -159,7 +157,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     updateCabButtons();
 
     ampPage.createCord(context);
-    // HOOK presets: detectCurrentPreset();
+    presets.detectCurrentPreset();
 }
 
 void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
@@ -306,7 +304,12 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
 
 void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black);
+    // The pictures are opaque: only the bands beside the canvas need the black fill (the meters
+    // and the glow repaint parts of the canvas on every tick).
+    juce::RectangleList<int> outsideCanvas(getLocalBounds());
+    outsideCanvas.subtract(canvas.canvasBounds());
+    g.setColour(juce::Colours::black);
+    g.fillRectList(outsideCanvas);
 
     const bool boardPage = currentPage != 1;
     const auto& picture = boardPage && boardBackgroundImage.isValid() ? boardBackgroundImage : backgroundImage;
@@ -320,7 +323,9 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
         return;
     }
 
-    g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    const auto area = canvas.canvasBounds();
+    auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
+    g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
     // HOOK board: on pages 0 and 2, paintBoardAndFx(g).
 }
 

@@ -13,6 +13,7 @@
 #include "editor/layout/EditorLayout.h"
 #include "editor/midi/MidiLearnMenus.h"
 #include "editor/popup/SliderValueListenerImpl.h"
+#include "editor/skin/ScaledPictureCache.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
@@ -20,6 +21,7 @@
 #include "editor/meters/GrillGlow.h"
 #include "editor/pages/PageSlideComponent.h"
 #include "editor/tuner/TunerOverlay.h"
+#include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -114,6 +116,7 @@ private:
     CanvasScale canvas;
     SharedSkinImages skinImages;
     juce::Image backgroundImage, boardBackgroundImage;
+    ScaledPictureCache backgroundCache, boardBackgroundCache; // the two pictures at the canvas size
     FilmStripLooks looks;
     EditorContext context;
 
@@ -124,8 +127,8 @@ private:
     // HOOK board: pictures, fader look, faceplates, board painting fields, board model, units.
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
-    juce::File presetsFolder;
-    // HOOK presets: currentPresetName, currentPresetIndex, factoryPresets.
+    PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };
+    // (presetsFolder, currentPresetName, currentPresetIndex, factoryPresets)
     // ---- pages, tuner, timer displays, cabinet ----
     std::unique_ptr<ImpulseResponseChooser> impulseResponseFiles;
     TunerOverlay tunerOverlay; // tuner, tunerDimmer, tunerShown, tunerSlideStartMs, tunerSlideRunning

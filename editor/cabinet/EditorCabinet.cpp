@@ -4,6 +4,7 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
 #include "editor/cabinet/CabinetChoice.h"
+#include "editor/pages/EightBitAlpha.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 
 namespace
@@ -11,9 +12,11 @@ namespace
 constexpr float bypassedKnobAlpha = 89.25f / 255.0f;
 
 // Shows a picture on all three states of a button, rescaled with it and keeping its proportions.
+// The timer calls this on every tick; a picture already shown is left alone, so that an
+// unchanged button is not repainted 30 times a second.
 void showPicture(juce::ImageButton& button, const juce::Image& picture)
 {
-    if (picture.isValid())
+    if (picture.isValid() && button.getNormalImage().getPixelData() != picture.getPixelData())
         button.setImages(false, true, true, picture, 1.0f, juce::Colours::transparentBlack, picture, 1.0f,
                          juce::Colours::transparentBlack, picture, 1.0f, juce::Colours::transparentBlack);
 }
@@ -63,11 +66,7 @@ void GRIMHALDEAudioProcessorEditor::showCabinetChoice()
     }
 
     if (auto* knob = topStrip.gateKnob.get())
-    {
-        const float alpha = gateBypassed ? bypassedKnobAlpha : 1.0f;
-        if (std::lround(knob->getAlpha() * 255.0f) != std::lround(alpha * 255.0f))
-            knob->setAlpha(alpha);
-    }
+        setAlphaWhenItChanges(*knob, gateBypassed ? bypassedKnobAlpha : 1.0f);
 
     updatePageLeds();
 }
