@@ -108,7 +108,8 @@ void processWholeRoad(benchmark::State& state, RoadRun run)
         for (int start = 0; start + blockSize <= line.getNumSamples(); start += blockSize)
         {
             for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom(channel, 0, line, channel, start, blockSize, 4.0f);
+                block.copyFrom(channel, 0, line, channel, start, blockSize);
+            block.applyGain(4.0f);
             processor->processBlock(block, midi);
         }
         line.clear();
