@@ -21,6 +21,7 @@
 #include "editor/meters/GrillGlow.h"
 #include "editor/pages/PageSlideComponent.h"
 #include "editor/tuner/TunerOverlay.h"
+#include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -126,8 +127,8 @@ private:
     // HOOK board: pictures, fader look, faceplates, board painting fields, board model, units.
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
-    juce::File presetsFolder;
-    // HOOK presets: currentPresetName, currentPresetIndex, factoryPresets.
+    PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };
+    // (presetsFolder, currentPresetName, currentPresetIndex, factoryPresets)
     // ---- pages, tuner, timer displays, cabinet ----
     std::unique_ptr<ImpulseResponseChooser> impulseResponseFiles;
     TunerOverlay tunerOverlay; // tuner, tunerDimmer, tunerShown, tunerSlideStartMs, tunerSlideRunning

@@ -17,7 +17,7 @@ struct EditorTestAccess
     static PresetStripControls& presetStrip(Editor& editor) { return editor.presetStrip; }
     static std::array<PageButton, 4>& pageButtons(Editor& editor) { return editor.pageButtons; }
     static FilmStripLooks& looks(Editor& editor) { return editor.looks; }
-    static const juce::File& presetsFolder(const Editor& editor) { return editor.presetsFolder; }
+    static const juce::File& presetsFolder(const Editor& editor) { return editor.presets.getPresetsFolder(); }
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
     static juce::Image& backgroundImage(Editor& editor) { return editor.backgroundImage; }
@@ -38,4 +38,7 @@ struct EditorTestAccess
     static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
     static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
     static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
+
+    // ---- presets
+    static PresetController& presets(Editor& editor) { return editor.presets; }
 };
