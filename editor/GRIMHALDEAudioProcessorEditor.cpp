@@ -35,7 +35,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     layout.loadLayout();
     loadImages();
     createControls();
-    // HOOK board: createBoardControls();
+    createBoardControls();
     initialiseMidiControls();
     createPageSlide();
 
@@ -54,6 +54,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
 
 GRIMHALDEAudioProcessorEditor::~GRIMHALDEAudioProcessorEditor()
 {
+    InfoOverlay::dismissAllWithin(*this);
     audioProcessor.midiBindings.cancelLearn();
     reportBindingsChange();
     beingDestroyed = true;
@@ -219,7 +220,8 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
                     3);
     ampPage.layoutHeadLogo(context);
     topStrip.layoutSwitches(context);
-    // HOOK board: layoutBoardUnit for every pedal unit, then every effect unit.
+    if (board != nullptr)
+        board->layoutUnits();
     // HOOK stereo pairs: placeStereoPair for echo and chamber.
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
@@ -297,8 +299,11 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
         return;
     }
 
-    g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    // HOOK board: on pages 0 and 2, paintBoardAndFx(g).
+    // On pages 0 and 2 the board draws the picture itself, composed once with what does not move.
+    if (boardPage && board != nullptr)
+        board->paintBoardAndFx(g);
+    else
+        g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 //==============================================================================
@@ -306,14 +311,16 @@ void GRIMHALDEAudioProcessorEditor::timerCallback()
 {
     reportBindingsChange();
     // HOOK stereo pairs: updateStereoButtons().
-    // HOOK information overlay: MIDI button captions.
+    updateInfoOverlayCaption();
     if (beingDestroyed)
         return;
-    // HOOK board: pedal chain from the parameter.
+    if (board != nullptr)
+        board->syncChainFromParameter();
     updateTransposeSwitch();
     if (currentPage == 1)
         updateCabButtons();
-    // HOOK board: else syncBoardSwitches().
+    else if (board != nullptr)
+        board->syncBoardSwitches();
     updateDisplaysOnTick();
 }
 
@@ -331,11 +338,6 @@ void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
 {
     showCabinetChoice();
-}
-
-void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
-{
-    // HOOK information overlay: open it.
 }
 
 //==============================================================================

@@ -104,13 +104,14 @@ void GRIMHALDEAudioProcessorEditor::updatePageVisibility()
         ampPage.cord->setVisible(ampPageShown);
 
     updateTunerOverlay();
-    // HOOK board: pedal unit i visible on page 0 while pedal i sits in a slot; effect units on page 2.
+    if (board != nullptr)
+        board->updatePageVisibility();
     // HOOK stereo pairs: the four Mono/Stereo buttons visible on page 2.
-    // HOOK board: clear the handle hover (hoverSlot, hoverHandle = -1).
 
     if (ampPageShown)
         updateCabButtons();
-    // HOOK board: else syncBoardSwitches().
+    else if (board != nullptr)
+        board->syncBoardSwitches();
 }
 
 void GRIMHALDEAudioProcessorEditor::updatePageLeds()

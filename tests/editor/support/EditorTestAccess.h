@@ -31,4 +31,9 @@ struct EditorTestAccess
     static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
     static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
     static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
+
+    // ---- board and information overlay
+    static BoardPage& board(Editor& editor) { return *editor.board; }
+    static void openInfoOverlay(Editor& editor) { editor.openInfoOverlay(); }
+    static const SkinImages& images(const Editor& editor) { return *editor.skinImages; }
 };
