@@ -55,7 +55,7 @@ bool isUncompressedFormat(const juce::AudioFormatReader& reader)
 } // namespace
 
 CabinetImpulseResponses::CabinetImpulseResponses(juce::CriticalSection& lock, std::function<void()> retired)
-    : retireLock(lock), onEngineRetired(std::move(retired))
+    : publishedUserCabinet(lock, std::move(retired))
 {
 }
 
@@ -96,7 +96,7 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
     preparedSampleRate = sampleRate;
     preparedBlockSize = std::max(1, blockSize);
 
-    emptyRetireList();
+    publishedUserCabinet.emptyRetireList();
 
     for (int i = 0; i < numBuiltInCabinets; ++i)
     {
@@ -106,7 +106,7 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
         builtInCabinets[static_cast<size_t>(i)] = std::move(engine);
     }
 
-    if (auto user = std::atomic_load(&publishedUserCabinet))
+    if (auto user = publishedUserCabinet.load())
         user->prepare(processSpec());
     else if (customIrPath.isNotEmpty())
     {
@@ -118,26 +118,16 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
 
     // No piece runs now. The audio side's reference may still be a retired engine that has just
     // left the retire list: replacing it here frees that engine on this thread, not on the audio one.
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
+    userCabinetInUse = publishedUserCabinet.load();
 }
 
 void CabinetImpulseResponses::release()
 {
     const std::lock_guard<std::mutex> lock(loaderLock);
-    emptyRetireList();
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet); // as in prepare
+    publishedUserCabinet.emptyRetireList();
+    userCabinetInUse = publishedUserCabinet.load(); // as in prepare
     for (auto& engine : builtInCabinets)
         engine.reset();
-}
-
-void CabinetImpulseResponses::emptyRetireList()
-{
-    std::vector<std::shared_ptr<Engine>> retired;
-    {
-        const juce::ScopedLock lock(retireLock);
-        retired.swap(retiredUserCabinets);
-    }
-    // The engines go here, outside the retire lock.
 }
 
 juce::String CabinetImpulseResponses::getCustomIrPath() const
@@ -189,7 +179,7 @@ bool CabinetImpulseResponses::loadWhileLocked(const juce::File& file)
             engine->prepare(processSpec());
 
         customIrPath = path;
-        publishUserEngine(std::move(engine));
+        publishedUserCabinet.publish(std::move(engine));
         return true;
     }
     catch (const std::exception& e)
@@ -285,44 +275,19 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
     return true;
 }
 
-void CabinetImpulseResponses::publishUserEngine(std::shared_ptr<Engine> engine)
-{
-    // The replaced engine is held here until it is on the list, so its last owner is never the
-    // audio thread.
-    auto replaced = std::atomic_exchange(&publishedUserCabinet, std::move(engine));
-    if (replaced == nullptr)
-        return;
-    {
-        const juce::ScopedLock lock(retireLock);
-        retiredUserCabinets.push_back(std::move(replaced));
-    }
-    if (onEngineRetired)
-        onEngineRetired();
-}
-
 void CabinetImpulseResponses::collectRetiredEngines()
 {
-    std::vector<std::shared_ptr<Engine>> unused;
-    {
-        const juce::ScopedLock lock(retireLock);
-        auto& list = retiredUserCabinets;
-        const auto firstUnused = std::stable_partition(list.begin(), list.end(),
-                                                       [](const auto& e) { return e != nullptr && e.use_count() > 1; });
-        std::move(firstUnused, list.end(), std::back_inserter(unused));
-        list.erase(firstUnused, list.end());
-    }
-    // The engines are destroyed here, on the collecting thread, once the lock is released.
+    publishedUserCabinet.collect();
 }
 
 bool CabinetImpulseResponses::hasRetiredEngines() const
 {
-    const juce::ScopedLock lock(retireLock);
-    return ! retiredUserCabinets.empty();
+    return publishedUserCabinet.hasRetired();
 }
 
 void CabinetImpulseResponses::updateUserEngine() noexcept
 {
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
+    userCabinetInUse = publishedUserCabinet.load();
 }
 
 CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine(int choice) const noexcept

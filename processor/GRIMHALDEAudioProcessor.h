@@ -99,13 +99,15 @@ private:
 
     // Added to "output" before conversion: "output" at 0 dB plays at +4.542 dB.
     static constexpr float outputOffsetDb = 4.542f;
-    // How often replaced model windows and cabinet engines are looked at to be freed.
-    static constexpr int retireIntervalMs = 25;
+    // How often replaced model windows and cabinet engines are looked at to be freed, and flagged
+    // rebuild requests and MIDI-made parameter changes are picked up.
+    static constexpr int timerIntervalMs = 25;
 
     void renderPieces(juce::AudioBuffer<float>& buffer, int& rendered, int end);
     void processChunk(juce::AudioBuffer<float>& piece);
     void processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels, float preGain,
                             float outputGain, bool noiseGateRan);
+    void updateEqualiserCoefficients();
     void runNoiseGate(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
     void updateGateThreshold(float thresholdDb);
     void addRightChannelModels();

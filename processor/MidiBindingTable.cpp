@@ -70,9 +70,10 @@ bool isValidMidiBindingKey(int key) noexcept
 }
 
 void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                             std::atomic<float>* pedalChain)
+                             std::atomic<float>* pedalChain, juce::AudioProcessorValueTreeState* parameterTree)
 {
     pedalChainValue = pedalChain;
+    parameterChanges.build(parameters, parameterTree);
     entryCount = 0;
 
     for (auto* parameter : parameters)
@@ -195,17 +196,22 @@ void MidiBindingTable::applyToBindings(int key, int value, bool on, bool risingE
         if ((storedKey & midiKeyToggleFlag) != 0)
         {
             if (risingEdge)
-                parameter->setValueNotifyingHost(parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+                parameterChanges.set(*parameter, parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
         }
         else if (parameter->isBoolean())
         {
-            parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
+            parameterChanges.set(*parameter, on ? 1.0f : 0.0f);
         }
         else
         {
-            parameter->setValueNotifyingHost(static_cast<float>(value) * midiValueScale);
+            parameterChanges.set(*parameter, static_cast<float>(value) * midiValueScale);
         }
     }
+}
+
+void MidiBindingTable::deliverParameterChanges(const std::function<void(const juce::String&, float)>& changed)
+{
+    parameterChanges.deliver(changed);
 }
 
 juce::ValueTree MidiBindingTable::saveToState() const

@@ -13,6 +13,12 @@ CabinetStage::Engines GRIMHALDEAudioProcessor::cabinetEngines() const noexcept
     return engines;
 }
 
+void GRIMHALDEAudioProcessor::updateEqualiserCoefficients()
+{
+    postAmpEqualiser.updateCoefficients(eqLowParam->load(), eqMidParam->load(), eqHighParam->load(), tightParam->load(),
+                                        tameParam->load(), presenceParam->load(), depthParam->load());
+}
+
 void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels,
                                                  float preGain, float outputGain, bool noiseGateRan)
 {
@@ -44,9 +50,7 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
         if (ampRunner.processAmpSection(piece, numSamples, processedChannels, stereoMainBuses))
             mono = true;
 
-        postAmpEqualiser.updateCoefficients(eqLowParam->load(), eqMidParam->load(), eqHighParam->load(),
-                                            tightParam->load(), tameParam->load(), presenceParam->load(),
-                                            depthParam->load());
+        updateEqualiserCoefficients();
         postAmpEqualiser.process(piece, numSamples, mono ? 1 : pieceChannels, isOn(irEnableParam),
                                  static_cast<float>(ampWindows.getProfileInUse()));
     }
