@@ -56,11 +56,8 @@ void AmpPageControls::createKnobs(EditorContext& context, juce::Slider::Listener
 
 void AmpPageControls::createHeadLogoButton(EditorContext& context, std::function<void()> onLogoClicked)
 {
-    context.editor.addAndMakeVisible(headLogoButton);
-    headLogoButton.setClickingTogglesState(false);
     const auto& logo = context.images.logo;
-    setButtonImages(headLogoButton, logo.normal, logo.hover, logo.clicked);
-    headLogoButton.onClick = std::move(onLogoClicked);
+    ::createLogoButton(headLogoButton, context.editor, logo.normal, logo.hover, logo.clicked, std::move(onLogoClicked));
 }
 
 void AmpPageControls::createCabButtons(EditorContext& context)

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <X11/Xlib.h>
-
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
+
+// Last: Xlib defines macros (None, Bool, ...) that clash with names in the headers above.
+#include "support/XErrorLogging.h"
 
 // Loads the built VST3 bundle the way a host does, through the framework's VST3 hosting.
 namespace
@@ -221,20 +222,10 @@ TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
 }
 } // namespace
 
-namespace
-{
-// Xlib's default handler ends the process on any protocol error; a host that is not a framework
-// application must bring its own before it opens a plug-in's window.
-int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-} // namespace
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    XSetErrorHandler(ignoreXError);
+    installXErrorLogging();
     juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();
 }
