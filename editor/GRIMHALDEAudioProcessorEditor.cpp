@@ -1,6 +1,7 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
 #include "editor/EditorFolders.h"
+#include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
@@ -20,6 +21,8 @@ constexpr int restingTimerMs = 33;
 GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
       audioProcessor(owner),
+      stereoPairs(owner.getParameterTree()),
+      midiMenus(*this, owner.midiBindings),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
     SkinImages::keepForTheProcess();
@@ -98,7 +101,10 @@ void GRIMHALDEAudioProcessorEditor::loadImages()
 void GRIMHALDEAudioProcessorEditor::createControls()
 {
     ampPage.createCabBackgrounds(context);
-    // HOOK value popup: valuePopup (hidden) and valuePopupListener.
+    valuePopup = makeValuePopup();
+    addChildComponent(*valuePopup);
+    valuePopupListener = std::make_unique<SliderValueListenerImpl>(
+        *this, *valuePopup, [this](const juce::Slider& knob) { return showsEchoDivision(knob); });
 
     topStrip.createKnobs(context, valuePopupListener.get());
     ampPage.createKnobs(context, valuePopupListener.get());
@@ -175,7 +181,8 @@ void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
 
     bindMidiControl(topStrip.gateBypassSwitch, "gatebypass");
     bindMidiControl(topStrip.transposeBypassSwitch, "transposeon");
-    // HOOK stereo pairs: initialiseStereoPair for echo and chamber, then updateStereoButtons().
+    stereoPairs.initialise(*this);
+    updateStereoButtons();
 }
 
 template <typename ControlType>
@@ -187,7 +194,23 @@ void GRIMHALDEAudioProcessorEditor::bindMidiControl(MidiLearnControl<ControlType
 
 void GRIMHALDEAudioProcessorEditor::showMidiMenu(const juce::String& parameterId)
 {
-    juce::ignoreUnused(parameterId); // HOOK MIDI menus: the learn menu of this parameter.
+    midiMenus.showMidiMenu(parameterId);
+}
+
+void GRIMHALDEAudioProcessorEditor::showMidiOverview(juce::Component* target)
+{
+    midiMenus.showMidiOverview(target);
+}
+
+void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
+{
+    stereoPairs.updateStereoButtons();
+}
+
+bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
+{
+    const juce::Slider* echoTimeKnob = nullptr; // HOOK board: the first control of the first effect unit.
+    return &knob == echoTimeKnob && context.rawValue("fx1Sync") > 0.5f;
 }
 
 //==============================================================================
@@ -222,7 +245,13 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     topStrip.layoutSwitches(context);
     if (board != nullptr)
         board->layoutUnits();
-    // HOOK stereo pairs: placeStereoPair for echo and chamber.
+    if (board != nullptr && board->fxUnits().size() >= 2)
+    {
+        placeStereoPair(stereoPairs.echoMonoButton, stereoPairs.echoStereoButton,
+                        board->fxUnits()[0].getDesignBounds(), canvas);
+        placeStereoPair(stereoPairs.chamberMonoButton, stereoPairs.chamberStereoButton,
+                        board->fxUnits()[1].getDesignBounds(), canvas);
+    }
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
@@ -310,7 +339,7 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 void GRIMHALDEAudioProcessorEditor::timerCallback()
 {
     reportBindingsChange();
-    // HOOK stereo pairs: updateStereoButtons().
+    updateStereoButtons();
     updateInfoOverlayCaption();
     if (beingDestroyed)
         return;

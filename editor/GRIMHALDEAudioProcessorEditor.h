@@ -8,8 +8,11 @@
 #include "editor/controls/LedLamp.h"
 #include "editor/controls/MidiLearnControl.h"
 #include "editor/controls/PageButton.h"
+#include "editor/fx/StereoPairs.h"
 #include "editor/layout/CanvasScale.h"
 #include "editor/layout/EditorLayout.h"
+#include "editor/midi/MidiLearnMenus.h"
+#include "editor/popup/SliderValueListenerImpl.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
@@ -57,7 +60,8 @@ public:
     // identifier the tree does not hold does nothing.
     void setParameterValue(const char* parameterId, float plainValue);
 
-    // HOOK MIDI menus: showMidiOverview(juce::Component* target).
+    // The overview of every MIDI-learn target, placed at target (the editor when null).
+    void showMidiOverview(juce::Component* target);
 
 private:
     friend struct EditorTestAccess;
@@ -68,6 +72,9 @@ private:
     template <typename ControlType>
     void bindMidiControl(MidiLearnControl<ControlType>& control, const juce::String& parameterId);
     void showMidiMenu(const juce::String& parameterId);
+    void updateStereoButtons();
+    // True for the echo's time knob while the echo is synced: its popup reads a note division.
+    bool showsEchoDivision(const juce::Slider& knob) const;
 
     void updateScale();
     void placeFromLayout(juce::Component& component, const LayoutElement* element);
@@ -103,11 +110,13 @@ private:
     void hideStandaloneOptionsButton();
 
     // ---- frame ----
-    std::unique_ptr<juce::Label> valuePopup;                         // HOOK value popup
-    std::unique_ptr<juce::Slider::Listener> valuePopupListener;      // HOOK value popup
+    std::unique_ptr<juce::Label> valuePopup;
+    std::unique_ptr<SliderValueListenerImpl> valuePopupListener;
     bool beingDestroyed = false;
     GRIMHALDEAudioProcessor& audioProcessor;
-    // HOOK stereo pairs: echoMonoButton, echoStereoButton, chamberMonoButton, chamberStereoButton.
+    // echoMonoButton, echoStereoButton, chamberMonoButton, chamberStereoButton.
+    StereoPairs stereoPairs;
+    MidiLearnMenus midiMenus;
 
     EditorLayout layout;
     CanvasScale canvas;

@@ -78,7 +78,7 @@ void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
     access.scale = [this] { return canvas.scale; };
     access.offsets = [this] { return juce::Point<int> (canvas.offsetX, canvas.offsetY); };
     access.grillGlow = [this] { return (juce::Component*) ampPage.grillGlow.get(); };
-    // HOOK MIDI menus: access.showMidiOverview = [this] (juce::Component& at) { showMidiOverview (&at); };
+    access.showMidiOverview = [this] (juce::Component& at) { showMidiOverview (&at); };
 
     const auto picture = juce::ImageFileFormat::loadFrom (BinaryData::info_background_png,
                                                           (size_t) BinaryData::info_background_pngSize);

@@ -106,7 +106,7 @@ void GRIMHALDEAudioProcessorEditor::updatePageVisibility()
     updateTunerOverlay();
     if (board != nullptr)
         board->updatePageVisibility();
-    // HOOK stereo pairs: the four Mono/Stereo buttons visible on page 2.
+    stereoPairs.setVisible(currentPage == 2);
 
     if (ampPageShown)
         updateCabButtons();

@@ -22,6 +22,11 @@ struct EditorTestAccess
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
 
+    // ---- midi
+    static MidiLearnMenus& midiMenus(Editor& editor) { return editor.midiMenus; }
+    static StereoPairs& stereoPairs(Editor& editor) { return editor.stereoPairs; }
+    static juce::Label* valuePopup(Editor& editor) { return editor.valuePopup.get(); }
+
     // ---- pages, tuner, timer displays, cabinet
     static void setPage(Editor& editor, int page) { editor.setPage(page); }
     static void toggleTuner(Editor& editor) { editor.toggleTuner(); }
