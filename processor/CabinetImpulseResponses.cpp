@@ -23,6 +23,10 @@ constexpr double maxFileSampleRate = 768000.0;
 // response needs more channels than this; only the first two are used anyway.
 constexpr unsigned int maxFileChannels = 64;
 
+// A response whose loudest sample stays below this (-120 dBFS) has no energy to speak of: even
+// the largest loudness correction would leave the cabinet, and so the whole output, silent.
+constexpr float minResponsePeak = 1.0e-6f;
+
 // Every user response is brought to this measured loudness, by at most this much either way.
 constexpr double targetLoudnessDb = -10.09;
 constexpr double maxLoudnessCorrectionDb = 40.0;
@@ -271,6 +275,11 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
             failure = "samples that are not finite numbers";
             return false;
         }
+    }
+    if (response.getMagnitude(0, frames) < minResponsePeak)
+    {
+        failure = "no energy: every sample is silent or nearly so";
+        return false;
     }
     return true;
 }

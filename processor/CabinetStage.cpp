@@ -51,7 +51,17 @@ int CabinetStage::wantedChoice(float irChoice, bool irEnabled, const Engines& en
     return (irEnabled && engines[static_cast<size_t>(choice)] != nullptr) ? choice : 0;
 }
 
-float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
+float CabinetStage::trimTarget(int choice, float ampShare, float ampProfile)
+{
+    if (ampShare >= 1.0f)
+        return trimTargetOfRoad(choice, true, ampProfile);
+    if (ampShare <= 0.0f)
+        return trimTargetOfRoad(choice, false, ampProfile);
+    return ampShare * trimTargetOfRoad(choice, true, ampProfile)
+           + (1.0f - ampShare) * trimTargetOfRoad(choice, false, ampProfile);
+}
+
+float CabinetStage::trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile)
 {
     // Without a response the signal is about 11 dB louder, so it is brought down by 10^-0.55.
     float target = choice != 0 ? 1.0f : std::pow(10.0f, -0.55f);
@@ -73,6 +83,12 @@ float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
     }
 
     return target;
+}
+
+float CabinetStage::trimTargetInUse(const Engines& engines, bool ampSectionRan, float ampProfile) const
+{
+    const bool engineInUse = cabinetEnabledInUse && engines[static_cast<size_t>(cabinetResponseInUse)] != nullptr;
+    return trimTargetOfRoad(engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
 }
 
 void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
@@ -114,7 +130,7 @@ void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int
 }
 
 void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
-                           bool irEnabled, const Engines& engines, bool ampSectionRan, float ampProfile)
+                           bool irEnabled, const Engines& engines, float ampShare, float ampProfile)
 {
     if (numSamples <= 0)
         return;
@@ -164,7 +180,7 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
 
     const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
     cabinetGain = applyPieceRamp(piece, channels, numSamples, cabinetGain,
-                                 trimTarget(choiceIndex, ampSectionRan, ampProfile));
+                                 trimTarget(choiceIndex, ampShare, ampProfile));
 
     const float fadeStep = 1.0f / static_cast<float>(juce::jmax(1, fadePieces));
 

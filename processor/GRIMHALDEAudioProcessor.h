@@ -7,6 +7,7 @@
 #include "dsp/pedals/PedalBoardDsp.h"
 #include "dsp/pitch/PitchShifter.h"
 #include "noisegate/NoiseGate.h"
+#include "processor/BypassRoad.h"
 #include "processor/CabinetImpulseResponses.h"
 #include "processor/CabinetStage.h"
 #include "processor/DbGainCache.h"
@@ -193,6 +194,12 @@ private:
     bool stereoMainBuses = true;
 
     CabinetStage cabinetStage;
+
+    // The roads that skip the amplifier ("ampbypass"), the whole chain ("bypass") and, for the
+    // host's bypass, the processor: each as late as the road through the amplifier.
+    BypassRoad ampRoad;
+    BypassRoad chainRoad;
+    SampleDelay hostBypassDelay;
 
     // What state save and restore need of the user impulse response.
     ProcessorState::UserResponseAccess userResponseAccess();

@@ -65,6 +65,10 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     postAmpEqualiser.jumpToCompensationGain(isOn(irEnableParam));
 
     const bool ampSectionRuns = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const int latency = ampRunner.getLatencySamples();
+    ampRoad.prepare(sampleRate, latency, workCapacity, !ampSectionRuns);
+    chainRoad.prepare(sampleRate, latency, workCapacity, isOn(bypassParam));
+    hostBypassDelay.prepare(latency, workCapacity);
     cabinetStage.prepare(samplesPerBlock, irChoiceParam->load(), isOn(irEnableParam), cabinetEngines(), ampSectionRuns,
                          ampProfileParam->load());
 }

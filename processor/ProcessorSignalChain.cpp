@@ -39,9 +39,12 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     pedalGate.setActive(noiseGateRan && !pedalsBypassed && anyPedalEnabled);
     pedalGate.process(piece, pedalBoard);
 
-    // The amplifier section runs only with an amplifier window in use.
+    // The amplifier section runs only with an amplifier window in use. Its road and the one that
+    // skips it ("ampbypass") arrive equally late and fade into each other.
     bool mono = processedChannels == 1 && pieceChannels > 1;
-    const bool ampSectionRan = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const bool ampWanted = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const bool ampSectionRan =
+        ampRoad.begin(piece, processedChannels, numSamples, !ampWanted) && ampWindows.getCurrentWindow() != nullptr;
 
     if (ampSectionRan)
     {
@@ -55,10 +58,25 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
                                  static_cast<float>(ampWindows.getProfileInUse()));
     }
 
-    const int cabinetChannels = mono ? 1 : pieceChannels;
+    if (ampRoad.isFading() && mono && processedChannels > 1)
+    {
+        piece.copyFrom(1, 0, piece, 0, 0, numSamples);
+        mono = false;
+    }
+    // The cabinet trims the two roads differently and moves its trim along with the fade.
     cabinets.updateUserEngine();
-    cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam),
-                         cabinetEngines(), ampSectionRan, static_cast<float>(ampWindows.getProfileInUse()));
+    const auto engines = cabinetEngines();
+    const auto profileInUse = static_cast<float>(ampWindows.getProfileInUse());
+    if (ampRoad.isFading())
+        ampRoad.end(piece, mono ? 1 : processedChannels, numSamples,
+                    cabinetStage.trimTargetInUse(engines, true, profileInUse),
+                    cabinetStage.trimTargetInUse(engines, false, profileInUse));
+    else
+        ampRoad.end(piece, mono ? 1 : processedChannels, numSamples);
+
+    const int cabinetChannels = mono ? 1 : pieceChannels;
+    cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam), engines,
+                         ampRoad.sectionShare(), profileInUse);
 
     if (isOn(fxBypassParam))
     {
@@ -91,5 +109,4 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     effects.process(piece);
 
     lastOutputGain = applyPieceRamp(piece, pieceChannels, numSamples, lastOutputGain, outputGain);
-    levelMeters.meterOutput(piece, numSamples);
 }
