@@ -314,7 +314,12 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
 
 void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black);
+    // The pictures are opaque: only the bands beside the canvas need the black fill (the meters
+    // and the glow repaint parts of the canvas on every tick).
+    juce::RectangleList<int> outsideCanvas(getLocalBounds());
+    outsideCanvas.subtract(canvas.canvasBounds());
+    g.setColour(juce::Colours::black);
+    g.fillRectList(outsideCanvas);
 
     const bool boardPage = currentPage != 1;
     const auto& picture = boardPage && boardBackgroundImage.isValid() ? boardBackgroundImage : backgroundImage;
@@ -330,9 +335,14 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 
     // On pages 0 and 2 the board draws the picture itself, composed once with what does not move.
     if (boardPage && board != nullptr)
+    {
         board->paintBoardAndFx(g);
-    else
-        g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+
+    const auto area = canvas.canvasBounds();
+    auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
+    g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
 }
 
 //==============================================================================

@@ -13,6 +13,7 @@
 #include "editor/layout/EditorLayout.h"
 #include "editor/midi/MidiLearnMenus.h"
 #include "editor/popup/SliderValueListenerImpl.h"
+#include "editor/skin/ScaledPictureCache.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
@@ -122,6 +123,7 @@ private:
     CanvasScale canvas;
     SharedSkinImages skinImages;
     juce::Image backgroundImage, boardBackgroundImage;
+    ScaledPictureCache backgroundCache, boardBackgroundCache; // the two pictures at the canvas size
     FilmStripLooks looks;
     EditorContext context;
 

@@ -72,8 +72,7 @@ void AmpPageControls::createCabButtons(EditorContext& context)
 
 void AmpPageControls::createGrillGlow(EditorContext& context)
 {
-    grillGlow = makePicture(context.images.grillGlowImage);
-    grillGlow->setAlpha(0.0f);
+    grillGlow = std::make_unique<GrillGlowImage>(context.images.grillGlowImage);
     grillGlow->setVisible(true);
     context.editor.addChildComponent(*grillGlow, 4);
 }

@@ -11,9 +11,11 @@ namespace
 constexpr float bypassedKnobAlpha = 89.25f / 255.0f;
 
 // Shows a picture on all three states of a button, rescaled with it and keeping its proportions.
+// The timer calls this on every tick; a picture already shown is left alone, so that an
+// unchanged button is not repainted 30 times a second.
 void showPicture(juce::ImageButton& button, const juce::Image& picture)
 {
-    if (picture.isValid())
+    if (picture.isValid() && button.getNormalImage().getPixelData() != picture.getPixelData())
         button.setImages(false, true, true, picture, 1.0f, juce::Colours::transparentBlack, picture, 1.0f,
                          juce::Colours::transparentBlack, picture, 1.0f, juce::Colours::transparentBlack);
 }

@@ -53,8 +53,7 @@ void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
     if (auto* glow = ampPage.grillGlow.get())
     {
         grillGlow.advance(levels[0], levels[1]);
-        if (std::lround(glow->getAlpha() * 255.0f) != grillGlow.alpha8())
-            glow->setAlpha(std::min(grillGlow.grillGlowLevel, 1.0f));
+        glow->setGlowAlpha(std::min(grillGlow.grillGlowLevel, 1.0f));
     }
 }
 
