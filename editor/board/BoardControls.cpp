@@ -120,13 +120,13 @@ void BoardControls::addBoardSwitch (BoardUnit& unit, const juce::String& paramet
     button.onMidiLearn = [show = setup.showMidiMenu, parameterId] { if (show) show (parameterId); };
     button.setClickingTogglesState (true);
 
-    if (setup.switchOnImage.isValid() && setup.switchOffImage.isValid())
+    if (setup.images.switchOnImage.isValid() && setup.images.switchOffImage.isValid())
     {
         // OD-X's Push switch reads the other way round: up while the parameter is on.
         if (parameterId == "p6Push")
-            setSwitchImages (button, setup.switchOnImage, setup.switchOffImage);
+            setSwitchImages (button, setup.images.switchOnImage, setup.images.switchOffImage);
         else
-            setSwitchImages (button, setup.switchOffImage, setup.switchOnImage);
+            setSwitchImages (button, setup.images.switchOffImage, setup.images.switchOnImage);
     }
 
     setup.editor.addAndMakeVisible (button);
@@ -141,7 +141,7 @@ void BoardControls::createBoardControls()
     pedalUnits.clear();
     fxUnits.clear();
 
-    const auto& pictures = *images;
+    const auto& pictures = setup.images;
 
     auto addFootswitch = [this, &pictures] (BoardUnit& unit, const juce::String& parameterId, int lampColour)
     {
@@ -324,9 +324,9 @@ void BoardControls::syncSwitch (MidiLearnControl<juce::ImageButton>* button, int
     if ((on ? 1 : 0) == shownState)
         return;
 
-    if (setup.switchOnImage.isValid() && setup.switchOffImage.isValid())
+    if (setup.images.switchOnImage.isValid() && setup.images.switchOffImage.isValid())
     {
-        const auto& picture = (on != inverted) ? setup.switchOnImage : setup.switchOffImage;
+        const auto& picture = (on != inverted) ? setup.images.switchOnImage : setup.images.switchOffImage;
         setSwitchImages (*button, picture, picture);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/board/BoardImages.h"
+#include "editor/skin/SkinImages.h"
 #include "editor/board/BoardUnit.h"
 #include "editor/board/BoardUnitLayout.h"
 #include "editor/board/FaderLookAndFeel.h"
@@ -22,9 +22,9 @@ public:
     {
         juce::Component& editor;
         juce::AudioProcessorValueTreeState& parameters;
+        const SkinImages& images;
         FilmStripLookAndFeel& boardKnobLook;     // look 6
         FilmStripLookAndFeel& brenmorKnobLook;   // look 7
-        juce::Image switchOnImage, switchOffImage;
         juce::Slider::Listener* valuePopupListener = nullptr;
         std::function<void (const juce::String& parameterId)> showMidiMenu;
         const int& currentPage;
@@ -60,7 +60,6 @@ private:
     void repaintLabel (juce::Rectangle<int> designArea);
 
     Setup setup;
-    SharedBoardImages images;
     FaderLookAndFeel faderLook;
     int lastReverbType = -1;
     int lastDelayDivision = -2;

@@ -11,7 +11,12 @@ BoardPage::BoardPage (Setup setup)
       controls (setup.controls),
       model (setup.controls.parameters, *this)
 {
-    auto pictures = images->pictures;
+    const auto& images = setup.controls.images;
+    BoardPainter::Pictures pictures;
+    pictures.boardBackground = images.boardSheetCleared;
+    pictures.pedalSheet = images.pedalSheet;
+    pictures.fxSheet = images.fxSheet;
+    pictures.pedalFaceplates = images.pedalFaceplates;
     pictures.pageUnderlay = setup.pageUnderlay;
     painter.setPictures (std::move (pictures));
 }

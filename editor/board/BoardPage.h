@@ -56,7 +56,6 @@ private:
     static std::vector<BoardPainter::UnitView> unitViews (const std::vector<BoardUnit>& units);
 
     juce::Component& editor;
-    SharedBoardImages images;
     const int& currentPage;
     std::function<board::ScreenMapping()> mapping;
     BoardControls controls;

@@ -10,10 +10,9 @@ void GRIMHALDEAudioProcessorEditor::createBoardControls()
 {
     BoardControls::Setup controls { *this,
                                     context.parameters,
+                                    *skinImages,
                                     looks.look (6),
                                     looks.look (7),
-                                    skinImages->switchOnImage,
-                                    skinImages->switchOffImage,
                                     valuePopupListener.get(),
                                     [this] (const juce::String& parameterId) { showMidiMenu (parameterId); },
                                     currentPage,
