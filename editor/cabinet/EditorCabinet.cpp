@@ -4,6 +4,7 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
 #include "editor/cabinet/CabinetChoice.h"
+#include "editor/pages/EightBitAlpha.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 
 namespace
@@ -65,11 +66,7 @@ void GRIMHALDEAudioProcessorEditor::showCabinetChoice()
     }
 
     if (auto* knob = topStrip.gateKnob.get())
-    {
-        const float alpha = gateBypassed ? bypassedKnobAlpha : 1.0f;
-        if (std::lround(knob->getAlpha() * 255.0f) != std::lround(alpha * 255.0f))
-            knob->setAlpha(alpha);
-    }
+        setAlphaWhenItChanges(*knob, gateBypassed ? bypassedKnobAlpha : 1.0f);
 
     updatePageLeds();
 }

@@ -3,6 +3,7 @@
 
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
+#include "editor/pages/EightBitAlpha.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 
 namespace
@@ -13,13 +14,6 @@ constexpr float bypassedOpacity = 0.32f;
 constexpr juce::uint8 bypassedOverlayAlpha = 140;
 constexpr float dimmedCaptionAlpha = 89.25f / 255.0f;
 constexpr int slideTimerMs = 16;
-
-// Sets a component's alpha only when its 8-bit value changes.
-void setAlpha8(juce::Component& component, float alpha)
-{
-    if (std::lround(component.getAlpha() * 255.0f) != std::lround(alpha * 255.0f))
-        component.setAlpha(alpha);
-}
 } // namespace
 
 void GRIMHALDEAudioProcessorEditor::createPageTabActions()
@@ -139,7 +133,7 @@ void GRIMHALDEAudioProcessorEditor::setPanelSwitchState(PageButton& tab, juce::C
         tab.setImages(false, true, true, picture, opacity, overlay, picture, opacity, overlay, picture, opacity, overlay);
     }
     tab.setToggleState(active, juce::dontSendNotification);
-    setAlpha8(caption, bypassed ? dimmedCaptionAlpha : 1.0f);
+    setAlphaWhenItChanges(caption, bypassed ? dimmedCaptionAlpha : 1.0f);
 }
 
 bool GRIMHALDEAudioProcessorEditor::isBypassOn(int section) const
