@@ -1,6 +1,5 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
-#include "editor/EditorFolders.h"
 #include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
@@ -32,8 +31,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio(aspectRatio);
 
-    presetsFolder = userPresetsFolder();
-    // HOOK presets: buildFactoryPresets();
+    presets.buildFactoryPresets();
 
     layout.loadLayout();
     loadImages();
@@ -151,7 +149,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
     presetStrip.create(context);
-    // HOOK presets: onClick of the open, left, right, save and remove buttons.
+    presets.connectButtons(presetStrip);
 
     ampPage.showCurrentProfile(context);
     ampPage.createCabCaptions(context);
@@ -160,7 +158,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     updateCabButtons();
 
     ampPage.createCord(context);
-    // HOOK presets: detectCurrentPreset();
+    presets.detectCurrentPreset();
 }
 
 void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()

@@ -23,6 +23,7 @@
 #include "editor/tuner/TunerOverlay.h"
 #include "editor/board/BoardPage.h"
 #include "editor/info/InfoOverlay.h"
+#include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -134,8 +135,8 @@ private:
     std::unique_ptr<BoardPage> board; // board pictures, model, units and painting (editor/board)
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
-    juce::File presetsFolder;
-    // HOOK presets: currentPresetName, currentPresetIndex, factoryPresets.
+    PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };
+    // (presetsFolder, currentPresetName, currentPresetIndex, factoryPresets)
     // ---- pages, tuner, timer displays, cabinet ----
     std::unique_ptr<ImpulseResponseChooser> impulseResponseFiles;
     TunerOverlay tunerOverlay; // tuner, tunerDimmer, tunerShown, tunerSlideStartMs, tunerSlideRunning

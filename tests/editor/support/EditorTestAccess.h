@@ -17,7 +17,7 @@ struct EditorTestAccess
     static PresetStripControls& presetStrip(Editor& editor) { return editor.presetStrip; }
     static std::array<PageButton, 4>& pageButtons(Editor& editor) { return editor.pageButtons; }
     static FilmStripLooks& looks(Editor& editor) { return editor.looks; }
-    static const juce::File& presetsFolder(const Editor& editor) { return editor.presetsFolder; }
+    static const juce::File& presetsFolder(const Editor& editor) { return editor.presets.getPresetsFolder(); }
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
@@ -41,4 +41,7 @@ struct EditorTestAccess
     static BoardPage& board(Editor& editor) { return *editor.board; }
     static void openInfoOverlay(Editor& editor) { editor.openInfoOverlay(); }
     static const SkinImages& images(const Editor& editor) { return *editor.skinImages; }
+
+    // ---- presets
+    static PresetController& presets(Editor& editor) { return editor.presets; }
 };
