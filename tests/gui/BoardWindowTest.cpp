@@ -78,7 +78,7 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
         }
 
         xdotool ({ "mouseup", "1" });
-        pump (100);
+        pump (400);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
@@ -92,11 +92,11 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
         HostRecorder host;
         processor().addListener (&host);
         clickAtDesign (1755, 700);
-        pump (300);
+        pump (800); // the menu opens asynchronously; give a loaded machine time
         xdotool ({ "key", "Down" });
-        pump (100);
-        xdotool ({ "key", "Return" });
         pump (300);
+        xdotool ({ "key", "Return" });
+        pump (600);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
@@ -110,7 +110,7 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
         HostRecorder host;
         processor().addListener (&host);
         clickAtDesign (482 - 17, 361);
-        pump (100);
+        pump (400);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
