@@ -20,6 +20,8 @@ struct EditorTestAccess
     static const juce::File& presetsFolder(const Editor& editor) { return editor.presets.getPresetsFolder(); }
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
+    static juce::Image& backgroundImage(Editor& editor) { return editor.backgroundImage; }
+    static juce::Image& boardBackgroundImage(Editor& editor) { return editor.boardBackgroundImage; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
 
     // ---- midi
