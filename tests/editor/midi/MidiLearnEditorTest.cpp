@@ -67,7 +67,8 @@ TEST(MidiLearnEditor, AKnobLearnedFromItsMenuFollowsTheControllerAndKeepsItsBind
     processWithMidi(processor, { juce::MidiMessage::controllerEvent(1, 7, 127) });
     EXPECT_FLOAT_EQ(rig.get("gate"), 0.0f) << "the top of the controller is the top of the gate's range";
 
-    runMessageLoopFor(50);
+    // The processor hands MIDI-made changes to the host and the knobs on its 25 ms timer.
+    runMessageLoopFor(200);
     EditorTestAccess::timerTick(editor);
     EXPECT_DOUBLE_EQ(gateKnob.getValue(), 0.0) << "the knob shows the controller's value";
 
