@@ -1,6 +1,6 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
-#include "editor/EditorFolders.h"
+#include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
 #include "editor/standalone/StandaloneIntegration.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
@@ -20,26 +20,30 @@ constexpr int restingTimerMs = 33;
 GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
       audioProcessor(owner),
+      stereoPairs(owner.getParameterTree()),
+      midiMenus(*this, owner.midiBindings),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
+    SkinImages::keepForTheProcess();
+
     setSize(startWidth, startHeight);
     setResizable(true, true);
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio(aspectRatio);
 
-    presetsFolder = userPresetsFolder();
-    // HOOK presets: buildFactoryPresets();
+    presets.buildFactoryPresets();
 
     layout.loadLayout();
     loadImages();
     createControls();
     // HOOK board: createBoardControls();
     initialiseMidiControls();
-    // HOOK pages: pageSlide, a hidden child on top of all others.
+    createPageSlide();
 
     updateScale();
     layoutComponents();
-    // HOOK pages: updatePageLeds(); updatePageVisibility();
+    updatePageLeds();
+    updatePageVisibility();
 
     startTimer(restingTimerMs);
 
@@ -94,7 +98,10 @@ void GRIMHALDEAudioProcessorEditor::loadImages()
 void GRIMHALDEAudioProcessorEditor::createControls()
 {
     ampPage.createCabBackgrounds(context);
-    // HOOK value popup: valuePopup (hidden) and valuePopupListener.
+    valuePopup = makeValuePopup();
+    addChildComponent(*valuePopup);
+    valuePopupListener = std::make_unique<SliderValueListenerImpl>(
+        *this, *valuePopup, [this](const juce::Slider& knob) { return showsEchoDivision(knob); });
 
     topStrip.createKnobs(context, valuePopupListener.get());
     ampPage.createKnobs(context, valuePopupListener.get());
@@ -114,7 +121,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     };
 
     ampPage.createCabButtons(context);
-    // HOOK cabinet: the cab buttons' onClick actions.
+    createCabButtonActions();
 
     const auto& images = *skinImages;
     for (size_t i = 0; i < pageButtons.size(); ++i)
@@ -123,8 +130,8 @@ void GRIMHALDEAudioProcessorEditor::createControls()
         addAndMakeVisible(tab);
         if (images.panelButtonOffImage.isValid())
             setButtonImages(tab, images.panelButtonOffImage, images.panelButtonOffImage, images.panelButtonOnImage);
-        // HOOK pages: onClick = setPage(i) / toggleTuner(), onRightClick = toggleBypass(i).
     }
+    createPageTabActions();
     for (size_t i = 0; i < pageTextImages.size(); ++i)
     {
         auto& caption = pageTextImages[i];
@@ -135,12 +142,13 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     }
 
     ampPage.createGrillGlow(context);
-    // HOOK tuner: tunerDimmer, then tuner, then updateTunerOverlay().
+    tunerOverlay.create(context);
+    updateTunerOverlay();
 
     topStrip.createMeters(context);
     ampPage.createProfileLeds(context);
     presetStrip.create(context);
-    // HOOK presets: onClick of the open, left, right, save and remove buttons.
+    presets.connectButtons(presetStrip);
 
     ampPage.showCurrentProfile(context);
     ampPage.createCabCaptions(context);
@@ -149,7 +157,7 @@ void GRIMHALDEAudioProcessorEditor::createControls()
     updateCabButtons();
 
     ampPage.createCord(context);
-    // HOOK presets: detectCurrentPreset();
+    presets.detectCurrentPreset();
 }
 
 void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
@@ -170,7 +178,8 @@ void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
 
     bindMidiControl(topStrip.gateBypassSwitch, "gatebypass");
     bindMidiControl(topStrip.transposeBypassSwitch, "transposeon");
-    // HOOK stereo pairs: initialiseStereoPair for echo and chamber, then updateStereoButtons().
+    stereoPairs.initialise(*this);
+    updateStereoButtons();
 }
 
 template <typename ControlType>
@@ -182,7 +191,23 @@ void GRIMHALDEAudioProcessorEditor::bindMidiControl(MidiLearnControl<ControlType
 
 void GRIMHALDEAudioProcessorEditor::showMidiMenu(const juce::String& parameterId)
 {
-    juce::ignoreUnused(parameterId); // HOOK MIDI menus: the learn menu of this parameter.
+    midiMenus.showMidiMenu(parameterId);
+}
+
+void GRIMHALDEAudioProcessorEditor::showMidiOverview(juce::Component* target)
+{
+    midiMenus.showMidiOverview(target);
+}
+
+void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
+{
+    stereoPairs.updateStereoButtons();
+}
+
+bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
+{
+    const juce::Slider* echoTimeKnob = nullptr; // HOOK board: the first control of the first effect unit.
+    return &knob == echoTimeKnob && context.rawValue("fx1Sync") > 0.5f;
 }
 
 //==============================================================================
@@ -216,11 +241,17 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     ampPage.layoutHeadLogo(context);
     topStrip.layoutSwitches(context);
     // HOOK board: layoutBoardUnit for every pedal unit, then every effect unit.
-    // HOOK stereo pairs: placeStereoPair for echo and chamber.
+    // HOOK board: with at least two effect units, placeStereoPair for echo and chamber (StereoPairs.h).
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
-    // HOOK tuner: tuner at design (100, 520, 1800, 180), tunerDimmer, pageSlide, updateTunerOverlay().
+    tunerOverlay.layout(context);
+    if (pageSlide != nullptr)
+    {
+        pageSlide->finish();
+        pageSlide->setBounds(TunerOverlay::pageBandBounds(context));
+    }
+    updateTunerOverlay();
     topStrip.layoutMeters(context);
     ampPage.layoutProfileLeds(context);
     ampPage.layoutCabRowAndCaptions(context);
@@ -273,7 +304,12 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
 
 void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black);
+    // The pictures are opaque: only the bands beside the canvas need the black fill (the meters
+    // and the glow repaint parts of the canvas on every tick).
+    juce::RectangleList<int> outsideCanvas(getLocalBounds());
+    outsideCanvas.subtract(canvas.canvasBounds());
+    g.setColour(juce::Colours::black);
+    g.fillRectList(outsideCanvas);
 
     const bool boardPage = currentPage != 1;
     const auto& picture = boardPage && boardBackgroundImage.isValid() ? boardBackgroundImage : backgroundImage;
@@ -287,7 +323,9 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
         return;
     }
 
-    g.drawImage(picture, canvas.canvasBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    const auto area = canvas.canvasBounds();
+    auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
+    g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
     // HOOK board: on pages 0 and 2, paintBoardAndFx(g).
 }
 
@@ -295,14 +333,16 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
 void GRIMHALDEAudioProcessorEditor::timerCallback()
 {
     reportBindingsChange();
-    // HOOK stereo pairs: updateStereoButtons().
+    updateStereoButtons();
     // HOOK information overlay: MIDI button captions.
     if (beingDestroyed)
         return;
     // HOOK board: pedal chain from the parameter.
     updateTransposeSwitch();
-    // HOOK cabinet / board: updateCabButtons() on page 1, else syncBoardSwitches().
-    // HOOK pages: updatePageLeds(); profile LEDs; page slide; updateTunerOverlay(); meters; grill glow.
+    if (currentPage == 1)
+        updateCabButtons();
+    // HOOK board: else syncBoardSwitches().
+    updateDisplaysOnTick();
 }
 
 void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
@@ -318,7 +358,7 @@ void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
 {
-    // HOOK cabinet: the cab buttons', the gate switch's and the gate knob's states.
+    showCabinetChoice();
 }
 
 void GRIMHALDEAudioProcessorEditor::openInfoOverlay()

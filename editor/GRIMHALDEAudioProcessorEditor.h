@@ -8,11 +8,20 @@
 #include "editor/controls/LedLamp.h"
 #include "editor/controls/MidiLearnControl.h"
 #include "editor/controls/PageButton.h"
+#include "editor/fx/StereoPairs.h"
 #include "editor/layout/CanvasScale.h"
 #include "editor/layout/EditorLayout.h"
+#include "editor/midi/MidiLearnMenus.h"
+#include "editor/popup/SliderValueListenerImpl.h"
+#include "editor/skin/ScaledPictureCache.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
+#include "editor/cabinet/ImpulseResponseChooser.h"
+#include "editor/meters/GrillGlow.h"
+#include "editor/pages/PageSlideComponent.h"
+#include "editor/tuner/TunerOverlay.h"
+#include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -47,7 +56,8 @@ public:
     // identifier the tree does not hold does nothing.
     void setParameterValue(const char* parameterId, float plainValue);
 
-    // HOOK MIDI menus: showMidiOverview(juce::Component* target).
+    // The overview of every MIDI-learn target, placed at target (the editor when null).
+    void showMidiOverview(juce::Component* target);
 
 private:
     friend struct EditorTestAccess;
@@ -58,6 +68,9 @@ private:
     template <typename ControlType>
     void bindMidiControl(MidiLearnControl<ControlType>& control, const juce::String& parameterId);
     void showMidiMenu(const juce::String& parameterId);
+    void updateStereoButtons();
+    // True for the echo's time knob while the echo is synced: its popup reads a note division.
+    bool showsEchoDivision(const juce::Slider& knob) const;
 
     void updateScale();
     void placeFromLayout(juce::Component& component, const LayoutElement* element);
@@ -70,20 +83,40 @@ private:
     // Tells the host once about a MIDI binding made or cleared since the last report.
     void reportBindingsChange();
 
+    // ---- pages, tuner, timer displays, cabinet (editor/pages, editor/meters, editor/cabinet) ----
+    void createPageTabActions();
+    void createPageSlide();
+    void setPage(int page);
+    void updatePageVisibility();
+    void updatePageLeds();
+    void setPanelSwitchState(PageButton& tab, juce::Component& caption, bool active, bool bypassed);
+    bool isBypassOn(int section) const;
+    void toggleBypass(int section);
+    void toggleTuner();
+    void updateTunerOverlay();
+    void updateDisplaysOnTick();
+    void updateMetersAndGlow();
+    void createCabButtonActions();
+    void setCabButtonState(juce::ImageButton& button, bool on);
+    void showCabinetChoice();
+
     void finishStandaloneSetup();
     void hideStandaloneOptionsButton();
 
     // ---- frame ----
-    std::unique_ptr<juce::Label> valuePopup;                         // HOOK value popup
-    std::unique_ptr<juce::Slider::Listener> valuePopupListener;      // HOOK value popup
+    std::unique_ptr<juce::Label> valuePopup;
+    std::unique_ptr<SliderValueListenerImpl> valuePopupListener;
     bool beingDestroyed = false;
     GRIMHALDEAudioProcessor& audioProcessor;
-    // HOOK stereo pairs: echoMonoButton, echoStereoButton, chamberMonoButton, chamberStereoButton.
+    // echoMonoButton, echoStereoButton, chamberMonoButton, chamberStereoButton.
+    StereoPairs stereoPairs;
+    MidiLearnMenus midiMenus;
 
     EditorLayout layout;
     CanvasScale canvas;
     SharedSkinImages skinImages;
     juce::Image backgroundImage, boardBackgroundImage;
+    ScaledPictureCache backgroundCache, boardBackgroundCache; // the two pictures at the canvas size
     FilmStripLooks looks;
     EditorContext context;
 
@@ -94,10 +127,13 @@ private:
     // HOOK board: pictures, fader look, faceplates, board painting fields, board model, units.
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
-    juce::File presetsFolder;
-    // HOOK presets: currentPresetName, currentPresetIndex, factoryPresets.
-    // HOOK tuner: tuner, tunerDimmer, pageSlide, tunerShown, tunerSlideStartMs, tunerSlideRunning,
-    //             grillGlowLevel, grillGlowSmoothing, impulseResponseChooser.
+    PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };
+    // (presetsFolder, currentPresetName, currentPresetIndex, factoryPresets)
+    // ---- pages, tuner, timer displays, cabinet ----
+    std::unique_ptr<ImpulseResponseChooser> impulseResponseFiles;
+    TunerOverlay tunerOverlay; // tuner, tunerDimmer, tunerShown, tunerSlideStartMs, tunerSlideRunning
+    std::unique_ptr<PageSlideComponent> pageSlide;
+    GrillGlow grillGlow; // grillGlowLevel, grillGlowSmoothing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessorEditor)
 };

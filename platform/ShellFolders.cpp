@@ -1,5 +1,6 @@
 #include "platform/ShellFolders.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -80,5 +81,16 @@ bool pathExists(const std::string& path)
 {
     struct stat attributes {};
     return !path.empty() && ::stat(path.c_str(), &attributes) == 0;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat attributes {};
+    return !path.empty() && ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode);
+}
+
+bool replaceFile(const std::string& source, const std::string& target)
+{
+    return std::rename(source.c_str(), target.c_str()) == 0;
 }
 } // namespace platform

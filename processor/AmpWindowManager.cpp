@@ -26,7 +26,7 @@ juce::String modelFileName(int profile)
 
 AmpWindowManager::AmpWindowManager(juce::CriticalSection& lock, std::function<void()> onRetired,
                                    ModelResourceOpener opener)
-    : retireLock(lock), onWindowRetired(std::move(onRetired)), openModel(std::move(opener))
+    : openModel(std::move(opener)), publishedAmpWindow(lock, std::move(onRetired))
 {
 }
 
@@ -35,9 +35,9 @@ AmpWindowManager::~AmpWindowManager() = default;
 bool AmpWindowManager::prepare(double sampleRate, int blockSize, int centreProfile, bool stereo)
 {
     reset(sampleRate, blockSize);
-    const bool installed = installFirstWindow(buildAmpModelWindow(centreProfile, stereo, nullptr));
+    // Before the first window is built: every window, first or later, runs the same tanh.
     nam::activations::Activation::enable_fast_tanh();
-    return installed;
+    return installFirstWindow(buildAmpModelWindow(centreProfile, stereo, nullptr));
 }
 
 void AmpWindowManager::reset(double sampleRate, int blockSize)
@@ -45,10 +45,10 @@ void AmpWindowManager::reset(double sampleRate, int blockSize)
     modelHostRate = sampleRate;
     modelBlockSize = blockSize;
 
-    publishedAmpWindow.exchange(nullptr);
+    publishedAmpWindow.replaceWithoutRetiring(nullptr);
     currentAmpWindow.reset();
     endCrossfade();
-    emptyRetireList();
+    publishedAmpWindow.emptyRetireList();
     ampWindowGeneration = 0;
 }
 
@@ -60,21 +60,25 @@ bool AmpWindowManager::installFirstWindow(std::shared_ptr<AmpModelWindow> window
     window->generation = ++ampWindowGeneration;
     currentAmpWindow = window;
     ampProfileInUse = window->centreProfile;
-    publishedAmpWindow.exchange(std::move(window));
+    publishedAmpWindow.replaceWithoutRetiring(std::move(window));
     return true;
 }
 
 void AmpWindowManager::release()
 {
-    publishedAmpWindow.exchange(nullptr);
+    publishedAmpWindow.replaceWithoutRetiring(nullptr);
     currentAmpWindow.reset();
     endCrossfade();
-    emptyRetireList();
+    publishedAmpWindow.emptyRetireList();
 }
 
 std::shared_ptr<AmpModelWindow> AmpWindowManager::buildAmpModelWindow(
     int centreProfile, bool stereo, const std::shared_ptr<AmpModelWindow>& previous) const
 {
+    // Models are prewarmed with the floating-point mode of the audio road, whichever thread builds
+    // them, so a profile starts from the same state however it was reached.
+    const juce::ScopedNoDenormals noDenormals;
+
     auto window = std::make_shared<AmpModelWindow>(centreProfile);
     const int centre = window->centreProfile;
     const bool sameCentre = previous != nullptr && previous->centreProfile == centre;
@@ -125,16 +129,7 @@ void AmpWindowManager::publishAmpModelWindow(std::shared_ptr<AmpModelWindow>&& w
         return;
 
     window->generation = ++ampWindowGeneration;
-    auto replaced = publishedAmpWindow.exchange(std::move(window));
-    if (replaced == nullptr)
-        return;
-
-    {
-        const juce::ScopedLock lock(retireLock);
-        retiredAmpWindows.push_back(std::move(replaced));
-    }
-    if (onWindowRetired)
-        onWindowRetired();
+    publishedAmpWindow.publish(std::move(window));
 }
 
 std::shared_ptr<AmpModelWindow> AmpWindowManager::getPublishedWindow() const noexcept
@@ -144,34 +139,20 @@ std::shared_ptr<AmpModelWindow> AmpWindowManager::getPublishedWindow() const noe
 
 void AmpWindowManager::collectRetiredModels()
 {
-    const juce::ScopedLock lock(retireLock);
-    retiredAmpWindows.erase(std::remove_if(retiredAmpWindows.begin(), retiredAmpWindows.end(),
-                                           [](const std::shared_ptr<AmpModelWindow>& window)
-                                           { return window.use_count() <= 1; }),
-                            retiredAmpWindows.end());
+    publishedAmpWindow.collect();
 }
 
 bool AmpWindowManager::hasRetiredWindows() const
 {
-    const juce::ScopedLock lock(retireLock);
-    return !retiredAmpWindows.empty();
-}
-
-void AmpWindowManager::emptyRetireList()
-{
-    std::vector<std::shared_ptr<AmpModelWindow>> emptied;
-    {
-        const juce::ScopedLock lock(retireLock);
-        emptied.swap(retiredAmpWindows);
-    }
+    return publishedAmpWindow.hasRetired();
 }
 
 void AmpWindowManager::updateAmpModelWindow(bool hold, bool stereoMainBuses) noexcept
 {
     // The local copy never holds the last reference: the published pointer or the retire list
     // still holds the window when it goes.
-    const auto published = publishedAmpWindow.tryLoad();
-    if (published == nullptr)
+    std::shared_ptr<AmpModelWindow> published;
+    if (!publishedAmpWindow.tryLoad(published) || published == nullptr)
         return;
 
     if (currentAmpWindow == nullptr)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "processor/AmpModelWindow.h"
-#include "processor/HandOverPointer.h"
 #include "processor/NamModelLoading.h"
+#include "processor/RetiringHandOver.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
 #include <cstdint>
@@ -39,9 +39,9 @@ public:
     AmpWindowManager(const AmpWindowManager&) = delete;
     AmpWindowManager& operator=(const AmpWindowManager&) = delete;
 
-    // The whole amplifier part of preparation: reset for this rate and block size, the first window
-    // built around the profile and made current without a crossfade, then the runtime's fast tanh
-    // switched on for models built from then on. False when the first window failed to load; the
+    // The whole amplifier part of preparation: reset for this rate and block size, the runtime's
+    // fast tanh switched on, then the first window built around the profile and made current
+    // without a crossfade. False when the first window failed to load; the
     // amplifier then has no window until a later publication.
     bool prepare(double sampleRate, int blockSize, int centreProfile, bool stereo);
 
@@ -110,10 +110,6 @@ public:
 private:
     void startCrossfade(const std::shared_ptr<AmpModelWindow>& window) noexcept;
     void endCrossfade() noexcept;
-    void emptyRetireList();
-
-    juce::CriticalSection& retireLock;
-    const std::function<void()> onWindowRetired;
     const ModelResourceOpener openModel;
     std::function<void(int)> adoptionListener;
 
@@ -121,9 +117,8 @@ private:
     std::atomic<double> modelHostRate { 44100.0 };
     std::atomic<int> modelBlockSize { 512 };
 
-    HandOverPointer<AmpModelWindow> publishedAmpWindow;
+    RetiringHandOver<AmpModelWindow> publishedAmpWindow;
     std::atomic<std::uint64_t> ampWindowGeneration { 0 };
-    std::vector<std::shared_ptr<AmpModelWindow>> retiredAmpWindows; // under retireLock
 
     // The audio thread's own state.
     std::shared_ptr<AmpModelWindow> currentAmpWindow;

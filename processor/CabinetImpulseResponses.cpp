@@ -23,6 +23,10 @@ constexpr double maxFileSampleRate = 768000.0;
 // response needs more channels than this; only the first two are used anyway.
 constexpr unsigned int maxFileChannels = 64;
 
+// A response whose loudest sample stays below this (-120 dBFS) has no energy to speak of: even
+// the largest loudness correction would leave the cabinet, and so the whole output, silent.
+constexpr float minResponsePeak = 1.0e-6f;
+
 // Every user response is brought to this measured loudness, by at most this much either way.
 constexpr double targetLoudnessDb = -10.09;
 constexpr double maxLoudnessCorrectionDb = 40.0;
@@ -55,7 +59,7 @@ bool isUncompressedFormat(const juce::AudioFormatReader& reader)
 } // namespace
 
 CabinetImpulseResponses::CabinetImpulseResponses(juce::CriticalSection& lock, std::function<void()> retired)
-    : retireLock(lock), onEngineRetired(std::move(retired))
+    : publishedUserCabinet(lock, std::move(retired))
 {
 }
 
@@ -73,7 +77,10 @@ std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEn
 
 juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
 {
-    return { preparedSampleRate, static_cast<juce::uint32>(std::min(preparedBlockSize, longestEngineRun)), 2 };
+    // Always partitioned for the longest run, whatever the host's block: an engine prepared for
+    // runs of a sample or two would do a multiply-add per response sample for every sample, far
+    // slower than real time with a long response. Shorter runs go through it as well.
+    return { preparedSampleRate, static_cast<juce::uint32>(longestEngineRun), 2 };
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::createBuiltInConvolution(const juce::String& resourceName)
@@ -96,7 +103,7 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
     preparedSampleRate = sampleRate;
     preparedBlockSize = std::max(1, blockSize);
 
-    emptyRetireList();
+    publishedUserCabinet.emptyRetireList();
 
     for (int i = 0; i < numBuiltInCabinets; ++i)
     {
@@ -106,7 +113,7 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
         builtInCabinets[static_cast<size_t>(i)] = std::move(engine);
     }
 
-    if (auto user = std::atomic_load(&publishedUserCabinet))
+    if (auto user = publishedUserCabinet.load())
         user->prepare(processSpec());
     else if (customIrPath.isNotEmpty())
     {
@@ -118,26 +125,18 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
 
     // No piece runs now. The audio side's reference may still be a retired engine that has just
     // left the retire list: replacing it here frees that engine on this thread, not on the audio one.
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
+    userCabinetInUse = publishedUserCabinet.load();
+    userCabinetOutgoing.reset();
 }
 
 void CabinetImpulseResponses::release()
 {
     const std::lock_guard<std::mutex> lock(loaderLock);
-    emptyRetireList();
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet); // as in prepare
+    publishedUserCabinet.emptyRetireList();
+    userCabinetInUse = publishedUserCabinet.load();
+    userCabinetOutgoing.reset(); // as in prepare
     for (auto& engine : builtInCabinets)
         engine.reset();
-}
-
-void CabinetImpulseResponses::emptyRetireList()
-{
-    std::vector<std::shared_ptr<Engine>> retired;
-    {
-        const juce::ScopedLock lock(retireLock);
-        retired.swap(retiredUserCabinets);
-    }
-    // The engines go here, outside the retire lock.
 }
 
 juce::String CabinetImpulseResponses::getCustomIrPath() const
@@ -189,7 +188,7 @@ bool CabinetImpulseResponses::loadWhileLocked(const juce::File& file)
             engine->prepare(processSpec());
 
         customIrPath = path;
-        publishUserEngine(std::move(engine));
+        publishedUserCabinet.publish(std::move(engine));
         return true;
     }
     catch (const std::exception& e)
@@ -282,47 +281,34 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
             return false;
         }
     }
-    return true;
-}
-
-void CabinetImpulseResponses::publishUserEngine(std::shared_ptr<Engine> engine)
-{
-    // The replaced engine is held here until it is on the list, so its last owner is never the
-    // audio thread.
-    auto replaced = std::atomic_exchange(&publishedUserCabinet, std::move(engine));
-    if (replaced == nullptr)
-        return;
+    if (response.getMagnitude(0, frames) < minResponsePeak)
     {
-        const juce::ScopedLock lock(retireLock);
-        retiredUserCabinets.push_back(std::move(replaced));
+        failure = "no energy: every sample is silent or nearly so";
+        return false;
     }
-    if (onEngineRetired)
-        onEngineRetired();
+    return true;
 }
 
 void CabinetImpulseResponses::collectRetiredEngines()
 {
-    std::vector<std::shared_ptr<Engine>> unused;
-    {
-        const juce::ScopedLock lock(retireLock);
-        auto& list = retiredUserCabinets;
-        const auto firstUnused = std::stable_partition(list.begin(), list.end(),
-                                                       [](const auto& e) { return e != nullptr && e.use_count() > 1; });
-        std::move(firstUnused, list.end(), std::back_inserter(unused));
-        list.erase(firstUnused, list.end());
-    }
-    // The engines are destroyed here, on the collecting thread, once the lock is released.
+    publishedUserCabinet.collect();
 }
 
 bool CabinetImpulseResponses::hasRetiredEngines() const
 {
-    const juce::ScopedLock lock(retireLock);
-    return ! retiredUserCabinets.empty();
+    return publishedUserCabinet.hasRetired();
 }
 
-void CabinetImpulseResponses::updateUserEngine() noexcept
+void CabinetImpulseResponses::updateUserEngine(const Engine* heard) noexcept
 {
-    userCabinetInUse = std::atomic_load(&publishedUserCabinet);
+    // The retire list holds a replaced engine until this side lets go, so neither reference
+    // dropped here is ever the last one. The look is wait-free: when the loader is swapping the
+    // pointer at this instant, the engine in use stays for one more piece.
+    if (heard != nullptr && heard == userCabinetInUse.get() && userCabinetOutgoing.get() != heard)
+        userCabinetOutgoing = userCabinetInUse;
+    publishedUserCabinet.tryLoad(userCabinetInUse);
+    if (userCabinetOutgoing.get() != heard || userCabinetOutgoing == userCabinetInUse)
+        userCabinetOutgoing.reset();
 }
 
 CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine(int choice) const noexcept

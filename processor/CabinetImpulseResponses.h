@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/RetiringHandOver.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,11 +18,11 @@
 //  - prepare/release run while no piece is processed (the thread that starts and stops audio);
 //  - loadCustomImpulseResponse, the path accessors and the retire step run on the message thread
 //    (loading also from prepare); these are serialised among themselves by an internal lock;
-//  - updateUserEngine, getEngine and process run on the audio thread: no allocation, no lock
-//    beyond the brief internal one of the atomic shared-pointer load, never the last reference.
+//  - updateUserEngine, getEngine and process run on the audio thread: no allocation, no lock,
+//    never the last reference.
 //
-// The user engine reaches the audio thread through an atomically exchanged shared pointer; the
-// engine it replaces waits on a retire list, under the retire lock the owner shares with its other
+// The user engine reaches the audio thread through the wait-free retiring hand-over; the engine
+// it replaces waits on a retire list, under the retire lock the owner shares with its other
 // retired objects, until only the list holds it; the owner's retire timer then frees it here.
 //
 // The framework's convolution builds its queued responses inside prepare on the calling thread, so
@@ -57,7 +59,7 @@ public:
     bool loadCustomImpulseResponse(const juce::File& file);
 
     // Whether a user engine has been published (a user file loaded or restored since start).
-    bool hasUserEngine() const noexcept { return std::atomic_load(&publishedUserCabinet) != nullptr; }
+    bool hasUserEngine() const noexcept { return publishedUserCabinet.load() != nullptr; }
 
     // Full path of the user file last loaded (or restored without loading).
     juce::String getCustomIrPath() const;
@@ -67,8 +69,13 @@ public:
     void collectRetiredEngines();
     bool hasRetiredEngines() const;
 
-    // Audio thread, once per piece: takes the published user engine as the one in use.
-    void updateUserEngine() noexcept;
+    // Audio thread, once per piece: takes the published user engine as the one in use. heard:
+    // the engine the cabinet stage convolved with in the last piece; when that is a user engine
+    // being replaced, it is kept (getOutgoingUserEngine) until the stage has faded it out.
+    void updateUserEngine(const Engine* heard = nullptr) noexcept;
+
+    // Audio thread: the replaced user engine the stage still hears, or null.
+    Engine* getOutgoingUserEngine() const noexcept { return userCabinetOutgoing.get(); }
 
     // Audio thread: the engine of a choice (1..3 built-in, 4 the user engine in use), null for none.
     Engine* getEngine(int choice) const noexcept;
@@ -102,12 +109,7 @@ private:
     std::shared_ptr<Engine> createBuiltInConvolution(const juce::String& resourceName);
     bool loadWhileLocked(const juce::File& file);
     bool readResponse(const juce::File& file, juce::AudioBuffer<float>& response, double& rate, juce::String& failure);
-    void publishUserEngine(std::shared_ptr<Engine> engine);
-    void emptyRetireList();
     juce::dsp::ProcessSpec processSpec() const;
-
-    juce::CriticalSection& retireLock;
-    const std::function<void()> onEngineRetired;
 
     // Serialises the loading side (prepare, release, loading, the path) across threads.
     mutable std::mutex loaderLock;
@@ -116,9 +118,9 @@ private:
     juce::dsp::ConvolutionMessageQueue convolutionQueue { 1000 };
 
     std::array<std::shared_ptr<Engine>, numBuiltInCabinets> builtInCabinets;
-    std::shared_ptr<Engine> publishedUserCabinet; // only through std::atomic_load / std::atomic_exchange
-    std::shared_ptr<Engine> userCabinetInUse;     // the audio thread's own reference
-    std::vector<std::shared_ptr<Engine>> retiredUserCabinets; // under retireLock
+    RetiringHandOver<Engine> publishedUserCabinet;
+    std::shared_ptr<Engine> userCabinetInUse;   // the audio thread's own reference
+    std::shared_ptr<Engine> userCabinetOutgoing; // a replaced one the stage still fades out
     juce::String customIrPath;
 
     double preparedSampleRate = 0.0; // 0 until the first prepare: a user engine then waits for it

@@ -51,7 +51,17 @@ int CabinetStage::wantedChoice(float irChoice, bool irEnabled, const Engines& en
     return (irEnabled && engines[static_cast<size_t>(choice)] != nullptr) ? choice : 0;
 }
 
-float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
+float CabinetStage::trimTarget(int choice, float ampShare, float ampProfile)
+{
+    if (ampShare >= 1.0f)
+        return trimTargetOfRoad(choice, true, ampProfile);
+    if (ampShare <= 0.0f)
+        return trimTargetOfRoad(choice, false, ampProfile);
+    return ampShare * trimTargetOfRoad(choice, true, ampProfile)
+           + (1.0f - ampShare) * trimTargetOfRoad(choice, false, ampProfile);
+}
+
+float CabinetStage::trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile)
 {
     // Without a response the signal is about 11 dB louder, so it is brought down by 10^-0.55.
     float target = choice != 0 ? 1.0f : std::pow(10.0f, -0.55f);
@@ -75,6 +85,12 @@ float CabinetStage::trimTarget(int choice, bool ampSectionRan, float ampProfile)
     return target;
 }
 
+float CabinetStage::trimTargetInUse(const Engines& engines, bool ampSectionRan, float ampProfile) const
+{
+    const bool engineInUse = cabinetEnabledInUse && engines[static_cast<size_t>(cabinetResponseInUse)] != nullptr;
+    return trimTargetOfRoad(engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
+}
+
 void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
                            float ampProfile)
 {
@@ -89,6 +105,9 @@ void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, con
     cabinetWaitSamples = 0;
     state = FadeState::idle;
     cabinetFadeGain = 1.0f;
+    heardSincePrepare = false;
+    preparedChoice = irEnabled ? choice : 0;
+    engineHeard = nullptr;
 }
 
 void CabinetStage::switchTo(int wanted, const Engines& engines, int numSamples)
@@ -114,7 +133,8 @@ void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int
 }
 
 void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
-                           bool irEnabled, const Engines& engines, bool ampSectionRan, float ampProfile)
+                           bool irEnabled, const Engines& engines, float ampShare, float ampProfile,
+                           juce::dsp::Convolution* outgoingUser)
 {
     if (numSamples <= 0)
         return;
@@ -122,20 +142,38 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
     channels = juce::jlimit(0, piece.getNumChannels(), channels);
 
     const int wanted = wantedChoice(irChoice, irEnabled, engines);
-    const int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
+    int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
+
+    // The choice preparation was given, whose engine arrived only after it (a user response that
+    // a state restore loaded), is taken at once: nothing has been heard that a fade would spare.
+    if (!heardSincePrepare && state == FadeState::idle && wanted != current && wanted == preparedChoice)
+    {
+        cabinetEnabledInUse = wanted != 0;
+        if (wanted != 0)
+            cabinetResponseInUse = wanted;
+        cabinetGain = trimTarget(cabinetEnabledInUse ? cabinetResponseInUse : 0, ampShare, ampProfile);
+        current = wanted;
+        outgoingUser = nullptr;
+    }
+
+    // A new user response while the old one plays: the old one fades out like a changed choice.
+    const auto userChoice = static_cast<size_t>(CabinetImpulseResponses::userCabinetChoice);
+    const bool userReplaced = current == CabinetImpulseResponses::userCabinetChoice && outgoingUser != nullptr
+                              && outgoingUser != engines[userChoice];
+    const bool differs = wanted != current || userReplaced;
 
     switch (state)
     {
         case FadeState::idle:
-            if (wanted != current)
+            if (differs)
                 state = FadeState::fadingOut;
             break;
         case FadeState::fadingOut:
-            if (wanted == current)
+            if (!differs)
                 state = FadeState::fadingIn;
             break;
         case FadeState::fadingIn:
-            if (wanted != current)
+            if (differs)
             {
                 if (cabinetFadeGain > 0.0f)
                 {
@@ -151,7 +189,7 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
             }
             break;
         case FadeState::waiting:
-            if (wanted != current)
+            if (differs)
                 switchTo(wanted, engines, numSamples);
             else if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
                 cabinetWaitPieces = 1;
@@ -159,12 +197,17 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
     }
 
     juce::dsp::Convolution* engine = cabinetEnabledInUse ? engines[static_cast<size_t>(cabinetResponseInUse)] : nullptr;
+    // Until the switch, the replaced user engine goes on sounding while it fades.
+    if (userReplaced && state != FadeState::waiting)
+        engine = outgoingUser;
     if (engine != nullptr && channels > 0)
         convolve(piece, numSamples, channels, *engine);
+    engineHeard = engine;
+    heardSincePrepare = true;
 
     const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
     cabinetGain = applyPieceRamp(piece, channels, numSamples, cabinetGain,
-                                 trimTarget(choiceIndex, ampSectionRan, ampProfile));
+                                 trimTarget(choiceIndex, ampShare, ampProfile));
 
     const float fadeStep = 1.0f / static_cast<float>(juce::jmax(1, fadePieces));
 

@@ -21,15 +21,24 @@ public:
     void prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
                  float ampProfile);
 
-    // Runs the stage on the first `channels` channels of the piece in place.
+    // Runs the stage on the first `channels` channels of the piece in place. outgoingUser: a
+    // replaced user engine still to be faded out (null when none); a new user response then
+    // switches like a change of choice. ampShare: the
+    // amplifier section's share of the piece, 1 when it ran, 0 when it was skipped, in between
+    // while "ampbypass" fades.
     void process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice, bool irEnabled,
-                 const Engines& engines, bool ampSectionRan, float ampProfile);
+                 const Engines& engines, float ampShare, float ampProfile,
+                 juce::dsp::Convolution* outgoingUser = nullptr);
 
-    // The trim target in linear gain for choice i (0 none, 1 to 4) with or without the amplifier section.
-    static float trimTarget(int choice, bool ampSectionRan, float ampProfile);
+    // The trim target in linear gain for choice i (0 none, 1 to 4) with the amplifier section's
+    // share (1 with it, 0 without, between the two along a fade).
+    static float trimTarget(int choice, float ampShare, float ampProfile);
 
     // The wanted choice of a piece: 0 (no cabinet) when the cabinet is off or the choice has no engine.
     static int wantedChoice(float irChoice, bool irEnabled, const Engines& engines);
+
+    // The trim target of the response in use now, with or without the amplifier section.
+    float trimTargetInUse(const Engines& engines, bool ampSectionRan, float ampProfile) const;
 
     enum class FadeState { idle, fadingOut, waiting, fadingIn };
 
@@ -37,8 +46,11 @@ public:
     int responseInUse() const noexcept { return cabinetResponseInUse; }
     bool enabledInUse() const noexcept { return cabinetEnabledInUse; }
     float fadeGain() const noexcept { return cabinetFadeGain; }
+    // The engine the last piece was convolved with, or null.
+    const juce::dsp::Convolution* heardEngine() const noexcept { return engineHeard; }
 
 private:
+    static float trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile);
     void switchTo(int wanted, const Engines& engines, int numSamples);
     void convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels, juce::dsp::Convolution& engine) const;
 
@@ -52,4 +64,9 @@ private:
     int cabinetWaitSamples = 0;
     FadeState state = FadeState::idle;
     float cabinetFadeGain = 1.0f;
+    // Until the first piece is heard after preparation, the choice preparation was given (0 with
+    // the cabinet off) is taken at once when its engine arrives late.
+    bool heardSincePrepare = false;
+    int preparedChoice = 0;
+    const juce::dsp::Convolution* engineHeard = nullptr;
 };

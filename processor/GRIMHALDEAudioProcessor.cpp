@@ -10,8 +10,8 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMS", createParameterLayout()),
       parameterPush(parameters),
-      ampWindows(retireLock, [this] { startTimer(retireIntervalMs); }),
-      cabinets(retireLock, [this] { startTimer(retireIntervalMs); })
+      ampWindows(retireLock, {}),
+      cabinets(retireLock, {})
 {
     ampWindows.setAdoptionListener([this](int profileInUse) {
         postAmpEqualiser.jumpToLevelOfProfile(static_cast<float>(profileInUse));
@@ -33,7 +33,7 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
 
     registerModelArchitectures();
 
-    midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"));
+    midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"), &parameters);
 
     inputParam = parameters.getRawParameterValue("input");
     preParam = parameters.getRawParameterValue("pre");
@@ -67,6 +67,10 @@ GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
 
     parameters.addParameterListener("ampProfile", this);
     parameters.addParameterListener("stereo", this);
+
+    // Runs for the processor's whole life: it frees retired objects and picks up what the audio
+    // thread and the parameter listener could only flag.
+    startTimer(timerIntervalMs);
 }
 
 GRIMHALDEAudioProcessor::~GRIMHALDEAudioProcessor()
@@ -123,7 +127,8 @@ void GRIMHALDEAudioProcessor::setCurrentProgram(int /*index*/)
 
 const juce::String GRIMHALDEAudioProcessor::getProgramName(int /*index*/)
 {
-    return {};
+    // Hosts and the VST3 validators expect every program to have a name.
+    return "Default";
 }
 
 void GRIMHALDEAudioProcessor::changeProgramName(int /*index*/, const juce::String& /*newName*/)
@@ -143,7 +148,13 @@ void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBy
     pendingAmpIndex.store(roundProfileIndex(ampProfileParam->load()));
     ampReloadPending.store(true);
     stereoChangePending.store(true);
-    triggerAsyncUpdate();
+
+    // On the message thread the models are built now, so that a render that starts right after
+    // the restore (an offline bounce) plays the restored profile the same way every time.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
 }
 
 juce::String GRIMHALDEAudioProcessor::getCustomIrPath() const

@@ -7,11 +7,13 @@
 #include "dsp/pedals/PedalBoardDsp.h"
 #include "dsp/pitch/PitchShifter.h"
 #include "noisegate/NoiseGate.h"
+#include "processor/BypassRoad.h"
 #include "processor/CabinetImpulseResponses.h"
 #include "processor/CabinetStage.h"
 #include "processor/DbGainCache.h"
 #include "processor/LevelMeters.h"
 #include "processor/MidiBindingTable.h"
+#include "processor/ParameterDescriptors.h"
 #include "processor/ParameterPush.h"
 #include "processor/PostAmpEqualiser.h"
 #include "processor/ProcessorState.h"
@@ -80,7 +82,7 @@ public:
     std::atomic<float> outputMeterRight { 0.0f };
 
     // The parameter layout's size; the MIDI-learn table holds an entry for each.
-    static constexpr int numParameters = 99;
+    static constexpr int numParameters = parameterCount;
     static_assert(numParameters <= MidiBindingTable::maxParameterEntries,
                   "the MIDI-learn table needs an entry for every parameter");
 
@@ -98,13 +100,15 @@ private:
 
     // Added to "output" before conversion: "output" at 0 dB plays at +4.542 dB.
     static constexpr float outputOffsetDb = 4.542f;
-    // How often replaced model windows and cabinet engines are looked at to be freed.
-    static constexpr int retireIntervalMs = 25;
+    // How often replaced model windows and cabinet engines are looked at to be freed, and flagged
+    // rebuild requests and MIDI-made parameter changes are picked up.
+    static constexpr int timerIntervalMs = 25;
 
     void renderPieces(juce::AudioBuffer<float>& buffer, int& rendered, int end);
     void processChunk(juce::AudioBuffer<float>& piece);
     void processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels, float preGain,
                             float outputGain, bool noiseGateRan);
+    void updateEqualiserCoefficients();
     void runNoiseGate(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
     void updateGateThreshold(float thresholdDb);
     void addRightChannelModels();
@@ -190,6 +194,12 @@ private:
     bool stereoMainBuses = true;
 
     CabinetStage cabinetStage;
+
+    // The roads that skip the amplifier ("ampbypass"), the whole chain ("bypass") and, for the
+    // host's bypass, the processor: each as late as the road through the amplifier.
+    BypassRoad ampRoad;
+    BypassRoad chainRoad;
+    SampleDelay hostBypassDelay;
 
     // What state save and restore need of the user impulse response.
     ProcessorState::UserResponseAccess userResponseAccess();

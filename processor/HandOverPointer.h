@@ -29,7 +29,15 @@ public:
     // Audio thread: a copy of the pointer, or empty when the publishing side holds the flag.
     std::shared_ptr<Object> tryLoad() const noexcept
     {
-        if (guard.test_and_set(std::memory_order_acquire))
+        bool taken = false;
+        return tryLoad(taken);
+    }
+
+    // Audio thread: as above; taken tells whether the copy could be made at all.
+    std::shared_ptr<Object> tryLoad(bool& taken) const noexcept
+    {
+        taken = !guard.test_and_set(std::memory_order_acquire);
+        if (!taken)
             return {};
 
         auto copy = pointer;

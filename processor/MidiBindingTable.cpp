@@ -1,22 +1,11 @@
 #include "processor/MidiBindingTable.h"
 
+#include "processor/ParameterDescriptors.h"
+
 #include <cmath>
 
 namespace
 {
-// The parameters behind the eight controls of each pedal, in pedal order (null where the pedal
-// has no such control). A slot entry at a position drives this control of the slot's pedal.
-constexpr std::array<std::array<const char*, MidiBindingTable::controlsPerSlot>, MidiBindingTable::numPedals>
-    pedalControlIds { {
-        { "p1On", "p1Drive", "p1Tone", "p1Level", "p1Mix", nullptr, "p1Mode", nullptr },
-        { "p2On", "p2Dist", "p2Tone", "p2Level", "p2Mix", nullptr, "p2Mode", nullptr },
-        { "p3On", "p3Fuzz", "p3Tone", "p3Burn", "p3Mix", nullptr, "p3Mode", nullptr },
-        { "p4On", "p4Dist", "p4Level", "p4High", "p4Low", "p4Mix", "p4Mode", nullptr },
-        { "p5On", "p5Level", "p5Tone", "p5Drive", nullptr, nullptr, nullptr, nullptr },
-        { "p6On", "p6Bass", "p6Tone", "p6Level", "p6Drive", nullptr, "p6Push", nullptr },
-        { "p7On", "p7Loudness", "p7Filter", "p7Sustain", "p7Mix", nullptr, "p7Crunch", "p7Scoop" },
-    } };
-
 constexpr float midiValueScale = 1.0f / 127.0f;
 
 bool isControllerStatus(int status) noexcept
@@ -81,9 +70,10 @@ bool isValidMidiBindingKey(int key) noexcept
 }
 
 void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                             std::atomic<float>* pedalChain)
+                             std::atomic<float>* pedalChain, juce::AudioProcessorValueTreeState* parameterTree)
 {
     pedalChainValue = pedalChain;
+    parameterChanges.build(parameters, parameterTree);
     entryCount = 0;
 
     for (auto* parameter : parameters)
@@ -100,14 +90,17 @@ void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& 
         }
     }
 
-    for (size_t pedal = 0; pedal < pedalControlIds.size(); ++pedal)
+    // A slot entry at a position drives this control of the slot's pedal.
+    pedalParameters = {};
+    for (const auto& descriptor : parameterDescriptors)
     {
-        for (size_t position = 0; position < pedalControlIds[pedal].size(); ++position)
-        {
-            const char* identifier = pedalControlIds[pedal][position];
-            const int index = identifier != nullptr ? indexOfParameterId(identifier) : -1;
-            pedalParameters[pedal][position] = index >= 0 ? entries[static_cast<size_t>(index)].boundParameter : nullptr;
-        }
+        if (descriptor.pedal < 0 || descriptor.slotControl < 0)
+            continue;
+
+        const int index = indexOfParameterId(juce::String(descriptor.identifier.data(), descriptor.identifier.size()));
+        if (index >= 0)
+            pedalParameters[static_cast<size_t>(descriptor.pedal)][static_cast<size_t>(descriptor.slotControl)] =
+                entries[static_cast<size_t>(index)].boundParameter;
     }
 
     firstBlockEntry = entryCount;
@@ -203,17 +196,22 @@ void MidiBindingTable::applyToBindings(int key, int value, bool on, bool risingE
         if ((storedKey & midiKeyToggleFlag) != 0)
         {
             if (risingEdge)
-                parameter->setValueNotifyingHost(parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+                parameterChanges.set(*parameter, parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
         }
         else if (parameter->isBoolean())
         {
-            parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
+            parameterChanges.set(*parameter, on ? 1.0f : 0.0f);
         }
         else
         {
-            parameter->setValueNotifyingHost(static_cast<float>(value) * midiValueScale);
+            parameterChanges.set(*parameter, static_cast<float>(value) * midiValueScale);
         }
     }
+}
+
+void MidiBindingTable::deliverParameterChanges(const std::function<void(const juce::String&, float)>& changed)
+{
+    parameterChanges.deliver(changed);
 }
 
 juce::ValueTree MidiBindingTable::saveToState() const
@@ -265,22 +263,12 @@ int MidiBindingTable::indexOfParameterId(const juce::String& identifier) const
 
 int MidiBindingTable::findEntryForParameter(const juce::String& identifier) const
 {
-    if (firstBlockEntry >= 0)
-    {
+    const auto* descriptor = findParameterDescriptor(identifier.toRawUTF8());
+
+    if (firstBlockEntry >= 0 && descriptor != nullptr && descriptor->slotControl >= 0)
         for (int slot = 0; slot < numSlots; ++slot)
-        {
-            const int pedal = getPedalInSlot(slot);
-
-            if (pedal < 0)
-                continue;
-
-            const auto& controls = pedalControlIds[static_cast<size_t>(pedal)];
-
-            for (size_t position = 0; position < controls.size(); ++position)
-                if (controls[position] != nullptr && identifier == controls[position])
-                    return firstBlockEntry + controlsPerSlot * slot + static_cast<int>(position);
-        }
-    }
+            if (getPedalInSlot(slot) == descriptor->pedal)
+                return firstBlockEntry + controlsPerSlot * slot + descriptor->slotControl;
 
     return indexOfParameterId(identifier);
 }

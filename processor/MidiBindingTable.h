@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/MidiParameterChanges.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -55,7 +57,9 @@ public:
 
     // Makes an entry for every ranged parameter (at most maxParameterEntries), then the slot
     // entries. pedalChainValue is the raw value of "pedalChain"; null reads as Scream in slot 1.
-    void build(const juce::Array<juce::AudioProcessorParameter*>& parameters, std::atomic<float>* pedalChainValue);
+    // With the parameter tree, a MIDI change also moves the raw value the audio road reads.
+    void build(const juce::Array<juce::AudioProcessorParameter*>& parameters, std::atomic<float>* pedalChainValue,
+               juce::AudioProcessorValueTreeState* parameterTree = nullptr);
 
     // Audio thread. True when the block must be split at this message and the message handed to
     // handleMidiMessage: it has at most three bytes and a non-zero key, and a learn is armed or
@@ -63,8 +67,13 @@ public:
     bool shouldHandleMessage(const juce::MidiMessage& message) const noexcept;
 
     // Audio thread. Completes an armed learn with this message, or applies it to every binding
-    // with its key, in entry order.
+    // with its key, in entry order. The parameters change at once; the host hears of it when the
+    // message thread delivers the changes.
     void handleMidiMessage(const juce::MidiMessage& message) noexcept;
+
+    // Message thread: tells the host of every parameter change made by MIDI since the last call,
+    // then calls `changed` with each identifier and value.
+    void deliverParameterChanges(const std::function<void(const juce::String& parameterId, float value)>& changed);
 
     // The "MidiMappings" tree: one "Binding" (properties "parameter" and "key") per bound entry.
     juce::ValueTree saveToState() const;
@@ -120,4 +129,5 @@ private:
     int firstBlockEntry = -1;
     std::atomic<float>* pedalChainValue = nullptr;
     std::array<std::array<juce::RangedAudioParameter*, controlsPerSlot>, numPedals> pedalParameters {};
+    MidiParameterChanges parameterChanges;
 };

@@ -1,5 +1,7 @@
 #include "processor/ParameterPush.h"
 
+#include "processor/ParameterDescriptors.h"
+
 #include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/EchoEffect.h"
 #include "dsp/effects/FxRack.h"
@@ -25,41 +27,31 @@ float clamp01(float value) noexcept
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-// Parameter identifiers of each pedal's record, in the order its update takes them: the switch,
-// then its knobs and mode switches. Empty names leave the place without a parameter.
-constexpr const char* pedalParameterIds[ParameterPush::pedalCount][ParameterPush::valuesPerPedal] {
-    { "p1On", "p1Drive", "p1Tone", "p1Level", "p1Mix", "p1Mode", "", "" },
-    { "p2On", "p2Dist", "p2Tone", "p2Level", "p2Mix", "p2Mode", "", "" },
-    { "p3On", "p3Fuzz", "p3Tone", "p3Burn", "p3Mix", "p3Mode", "", "" },
-    { "p4On", "p4Dist", "p4Low", "p4High", "p4Level", "p4Mix", "p4Mode", "" },
-    { "p5On", "p5Drive", "p5Tone", "p5Level", "", "", "", "" },
-    { "p6On", "p6Drive", "p6Tone", "p6Level", "p6Bass", "p6Push", "", "" },
-    { "p7On", "p7Loudness", "p7Filter", "p7Sustain", "p7Mix", "p7Crunch", "p7Scoop", "" },
-};
-
-constexpr const char* contourBandIds[10] { "fx3b31", "fx3b62", "fx3b125", "fx3b250", "fx3b500",
-                                           "fx3b1k", "fx3b2k",  "fx3b4k",  "fx3b8k",  "fx3b16k" };
-
 constexpr int merciless = 4;
 constexpr int swole = 6;
 } // namespace
 
 ParameterPush::ParameterPush(juce::AudioProcessorValueTreeState& parameters)
 {
-    const auto lookUp = [&parameters](const char* identifier) -> Pointer {
-        return identifier[0] != '\0' ? parameters.getRawParameterValue(identifier) : nullptr;
+    const auto lookUp = [&parameters](std::string_view identifier) -> Pointer {
+        return parameters.getRawParameterValue(juce::String(identifier.data(), identifier.size()));
     };
 
-    for (int pedal = 0; pedal < pedalCount; ++pedal)
-        for (int value = 0; value < valuesPerPedal; ++value)
-            pedalParameters[static_cast<size_t>(pedal)][static_cast<size_t>(value)] =
-                lookUp(pedalParameterIds[pedal][value]);
+    // Each pedal's record in the order its update takes it: the switch, then its knobs and mode
+    // switches; places the pedal does not use stay without a parameter.
+    int band = 0;
+    for (const auto& descriptor : parameterDescriptors)
+    {
+        if (descriptor.pedal >= 0 && descriptor.pedalValue >= 0)
+            pedalParameters[static_cast<size_t>(descriptor.pedal)][static_cast<size_t>(descriptor.pedalValue)] =
+                lookUp(descriptor.identifier);
+        if (descriptor.role == ParameterRole::contourBand)
+            contourBands[static_cast<size_t>(band++)] = lookUp(descriptor.identifier);
+    }
 
     echoParameters = { lookUp("fx1On"), lookUp("fx1Time"), lookUp("fx1Feedback"), lookUp("fx1Tone"), lookUp("fx1Mix") };
     chamberParameters = { lookUp("fx2On"), lookUp("fx2Decay"), lookUp("fx2Tone"), lookUp("fx2Blend"), lookUp("fx2Type") };
     contourOn = lookUp("fx3On");
-    for (size_t band = 0; band < contourBands.size(); ++band)
-        contourBands[band] = lookUp(contourBandIds[band]);
 
     pedalChain = lookUp("pedalChain");
     irEnable = lookUp("irenable");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterDescriptors.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -25,8 +27,6 @@ public:
     // The host tempo last reported (120 until a host reports one); read by the tail length.
     double getHostBpm() const noexcept { return hostBpm.load(std::memory_order_relaxed); }
 
-    static constexpr int pedalCount = 7;
-    static constexpr int valuesPerPedal = 8;
 
 private:
     using Pointer = std::atomic<float>*;
@@ -42,7 +42,7 @@ private:
     std::array<Pointer, 5> echoParameters {};
     std::array<Pointer, 5> chamberParameters {};
     Pointer contourOn = nullptr;
-    std::array<Pointer, 10> contourBands {};
+    std::array<Pointer, contourBandCount> contourBands {};
     Pointer pedalChain = nullptr;
     Pointer irEnable = nullptr;
     Pointer echoSync = nullptr;

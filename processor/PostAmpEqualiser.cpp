@@ -220,6 +220,11 @@ void PostAmpEqualiser::jumpToLevelOfProfile(float ampProfile)
     lastLevelGain = dbToGainCached(levelGainCache, ampLevelCompensationDb(ampProfile));
 }
 
+void PostAmpEqualiser::jumpToCompensationGain(bool cabinetCurve)
+{
+    lastCompensationGain = getCompensationGain(cabinetCurve);
+}
+
 float PostAmpEqualiser::getCompensationGain(bool cabinetCurve) const noexcept
 {
     return cabinetCurve ? cabinetOnCompensationGain : cabinetOffCompensationGain;

@@ -47,6 +47,10 @@ public:
     // preparation and when a new amplifier window is adopted).
     void jumpToLevelOfProfile(float ampProfile);
 
+    // Sets the applied loudness compensation to the target of the coefficients in force, so that
+    // the first piece after a preparation does not ramp to it from wherever the last run left it.
+    void jumpToCompensationGain(bool cabinetCurve);
+
     float getCompensationGain(bool cabinetCurve) const noexcept;
 
 private:

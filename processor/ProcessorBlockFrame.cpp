@@ -11,6 +11,10 @@ void GRIMHALDEAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juc
     const int numSamples = buffer.getNumSamples();
     int rendered = 0;
 
+    // The host's bypass, should it start, carries on from this input.
+    hostBypassDelay.push(buffer.getArrayOfReadPointers(), juce::jmin(buffer.getNumChannels(), SampleDelay::maxChannels),
+                         numSamples);
+
     for (const auto metadata : midiMessages)
     {
         if (metadata.numBytes > 3)
@@ -45,6 +49,15 @@ void GRIMHALDEAudioProcessor::renderPieces(juce::AudioBuffer<float>& buffer, int
 void GRIMHALDEAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int numSamples = buffer.getNumSamples();
+
+    // The host's bypass arrives as late as the processed road, so its delay compensation holds.
+    const int delayedChannels = juce::jmin(buffer.getNumChannels(), SampleDelay::maxChannels);
+    for (int start = 0; start < numSamples; start += workCapacity)
+    {
+        juce::AudioBuffer<float> run(buffer.getArrayOfWritePointers(), delayedChannels, start,
+                                     juce::jmin(workCapacity, numSamples - start));
+        hostBypassDelay.process(run.getArrayOfWritePointers(), delayedChannels, run.getNumSamples());
+    }
     const auto* inputBus = getBus(true, 0);
     const int inputBusChannels = inputBus != nullptr ? inputBus->getNumberOfChannels() : 0;
 
@@ -145,13 +158,10 @@ void GRIMHALDEAudioProcessor::processChunk(juce::AudioBuffer<float>& piece)
     if (gateRuns)
         runNoiseGate(piece, numSamples, processedChannels);
 
-    if (isOn(bypassParam))
-    {
-        if (processedChannels == 1 && pieceChannels > 1)
-            piece.copyFrom(1, 0, piece, 0, 0, numSamples);
-        levelMeters.meterOutput(piece, numSamples);
-        return;
-    }
-
-    processSignalChain(piece, numSamples, processedChannels, preGain, outputGain, gateRuns);
+    // "bypass" passes the gated input on, as late as the chain's output and with a fade; one
+    // processed channel goes to both outputs.
+    if (chainRoad.begin(piece, processedChannels, numSamples, isOn(bypassParam)))
+        processSignalChain(piece, numSamples, processedChannels, preGain, outputGain, gateRuns);
+    chainRoad.end(piece, pieceChannels, numSamples);
+    levelMeters.meterOutput(piece, numSamples);
 }

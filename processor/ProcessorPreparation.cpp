@@ -10,6 +10,11 @@
 
 void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Preparation runs with the audio road's floating-point mode and gives the calling thread
+    // (often the host's message thread, shared with other plug-ins) its own mode back; every
+    // piece sets the mode for itself on the audio thread.
+    const juce::ScopedNoDenormals noDenormals;
+
     currentSampleRate = sampleRate;
     const int samplesPerBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
     workCapacity = juce::jmax(samplesPerBlock, 65536);
@@ -42,13 +47,9 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     const int ampIndex = roundProfileIndex(ampProfileParam->load());
     pendingAmpIndex.store(ampIndex);
 
-    stopTimer();
     ampWindows.prepare(sampleRate, samplesPerBlock, ampIndex, stereoMainBuses);
     cabinets.prepare(sampleRate, samplesPerBlock);
     lastBuiltAmpIndex = ampIndex;
-
-    // Flush-to-zero stays on for the preparing thread, which some hosts also process on.
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport(true);
 
     gateChannelPointers.assign(2, nullptr);
     noiseGateTrigger.Prepare(2, static_cast<std::size_t>(workCapacity));
@@ -60,15 +61,20 @@ void GRIMHALDEAudioProcessor::prepareToPlay(double sampleRate, int maximumExpect
     lastPreGain = dbToGainCached(preGainCache, preParam->load());
     lastOutputGain = dbToGainCached(outputGainCache, outputParam->load() + outputOffsetDb);
     postAmpEqualiser.jumpToLevelOfProfile(ampProfileParam->load());
+    updateEqualiserCoefficients();
+    postAmpEqualiser.jumpToCompensationGain(isOn(irEnableParam));
 
     const bool ampSectionRuns = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const int latency = ampRunner.getLatencySamples();
+    ampRoad.prepare(sampleRate, latency, workCapacity, !ampSectionRuns);
+    chainRoad.prepare(sampleRate, latency, workCapacity, isOn(bypassParam));
+    hostBypassDelay.prepare(latency, workCapacity);
     cabinetStage.prepare(samplesPerBlock, irChoiceParam->load(), isOn(irEnableParam), cabinetEngines(), ampSectionRuns,
                          ampProfileParam->load());
 }
 
 void GRIMHALDEAudioProcessor::releaseResources()
 {
-    stopTimer();
     ampWindows.release();
     cabinets.release();
     ampRunner.release();

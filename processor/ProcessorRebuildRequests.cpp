@@ -1,7 +1,8 @@
 #include "processor/GRIMHALDEAudioProcessor.h"
 
-// Profile and stereo changes need new amplifier models, which load on the message thread: the
-// listener only raises flags, the asynchronous update builds and publishes.
+// Profile and stereo changes need new amplifier models, which load on the message thread. The
+// listener may run on the audio thread (host automation), so it only raises flags; the processor's
+// timer, or the asynchronous update after a state restore, builds and publishes.
 
 void GRIMHALDEAudioProcessor::parameterChanged(const juce::String& parameterID, float newValue)
 {
@@ -9,15 +10,11 @@ void GRIMHALDEAudioProcessor::parameterChanged(const juce::String& parameterID, 
     {
         const int profile = roundProfileIndex(newValue);
         if (pendingAmpIndex.exchange(profile) != profile)
-        {
             ampReloadPending.store(true);
-            triggerAsyncUpdate();
-        }
     }
     else if (parameterID == "stereo")
     {
         stereoChangePending.store(true);
-        triggerAsyncUpdate();
     }
 }
 
@@ -58,10 +55,12 @@ void GRIMHALDEAudioProcessor::addRightChannelModels()
 
 void GRIMHALDEAudioProcessor::timerCallback()
 {
+    midiBindings.deliverParameterChanges(
+        [this](const juce::String& parameterId, float value) { parameterChanged(parameterId, value); });
+
+    if (ampReloadPending.load() || stereoChangePending.load())
+        handleAsyncUpdate();
+
     ampWindows.collectRetiredModels();
     cabinets.collectRetiredEngines();
-
-    const juce::ScopedLock lock(retireLock);
-    if (!ampWindows.hasRetiredWindows() && !cabinets.hasRetiredEngines())
-        stopTimer();
 }

@@ -13,6 +13,12 @@ CabinetStage::Engines GRIMHALDEAudioProcessor::cabinetEngines() const noexcept
     return engines;
 }
 
+void GRIMHALDEAudioProcessor::updateEqualiserCoefficients()
+{
+    postAmpEqualiser.updateCoefficients(eqLowParam->load(), eqMidParam->load(), eqHighParam->load(), tightParam->load(),
+                                        tameParam->load(), presenceParam->load(), depthParam->load());
+}
+
 void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels,
                                                  float preGain, float outputGain, bool noiseGateRan)
 {
@@ -21,7 +27,7 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     // Pedal board inside its gate stage; with the board bypassed every pedal fades itself out.
     const bool pedalsBypassed = isOn(pedalBypassParam);
     bool anyPedalEnabled = false;
-    for (int pedal = 0; pedal < ParameterPush::pedalCount; ++pedal)
+    for (int pedal = 0; pedal < pedalCount; ++pedal)
     {
         auto& model = pedalBoard.getPedal(pedal);
         if (pedalsBypassed)
@@ -33,9 +39,12 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     pedalGate.setActive(noiseGateRan && !pedalsBypassed && anyPedalEnabled);
     pedalGate.process(piece, pedalBoard);
 
-    // The amplifier section runs only with an amplifier window in use.
+    // The amplifier section runs only with an amplifier window in use. Its road and the one that
+    // skips it ("ampbypass") arrive equally late and fade into each other.
     bool mono = processedChannels == 1 && pieceChannels > 1;
-    const bool ampSectionRan = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const bool ampWanted = !isOn(ampBypassParam) && ampWindows.getCurrentWindow() != nullptr;
+    const bool ampSectionRan =
+        ampRoad.begin(piece, processedChannels, numSamples, !ampWanted) && ampWindows.getCurrentWindow() != nullptr;
 
     if (ampSectionRan)
     {
@@ -44,17 +53,30 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
         if (ampRunner.processAmpSection(piece, numSamples, processedChannels, stereoMainBuses))
             mono = true;
 
-        postAmpEqualiser.updateCoefficients(eqLowParam->load(), eqMidParam->load(), eqHighParam->load(),
-                                            tightParam->load(), tameParam->load(), presenceParam->load(),
-                                            depthParam->load());
+        updateEqualiserCoefficients();
         postAmpEqualiser.process(piece, numSamples, mono ? 1 : pieceChannels, isOn(irEnableParam),
                                  static_cast<float>(ampWindows.getProfileInUse()));
     }
 
+    if (ampRoad.isFading() && mono && processedChannels > 1)
+    {
+        piece.copyFrom(1, 0, piece, 0, 0, numSamples);
+        mono = false;
+    }
+    // The cabinet trims the two roads differently and moves its trim along with the fade.
+    cabinets.updateUserEngine(cabinetStage.heardEngine());
+    const auto engines = cabinetEngines();
+    const auto profileInUse = static_cast<float>(ampWindows.getProfileInUse());
+    if (ampRoad.isFading())
+        ampRoad.end(piece, mono ? 1 : processedChannels, numSamples,
+                    cabinetStage.trimTargetInUse(engines, true, profileInUse),
+                    cabinetStage.trimTargetInUse(engines, false, profileInUse));
+    else
+        ampRoad.end(piece, mono ? 1 : processedChannels, numSamples);
+
     const int cabinetChannels = mono ? 1 : pieceChannels;
-    cabinets.updateUserEngine();
-    cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam),
-                         cabinetEngines(), ampSectionRan, static_cast<float>(ampWindows.getProfileInUse()));
+    cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam), engines,
+                         ampRoad.sectionShare(), profileInUse, cabinets.getOutgoingUserEngine());
 
     if (isOn(fxBypassParam))
     {
@@ -87,5 +109,4 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
     effects.process(piece);
 
     lastOutputGain = applyPieceRamp(piece, pieceChannels, numSamples, lastOutputGain, outputGain);
-    levelMeters.meterOutput(piece, numSamples);
 }

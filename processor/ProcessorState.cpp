@@ -17,6 +17,7 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier mappingsType { "MidiMappings" };
 const juce::Identifier customIrPathProperty { "customIrPath" };
+const juce::Identifier presetNameProperty { "grimhaldeCurrentPresetName" };
 
 void logStateLine(const juce::String& text)
 {
@@ -329,20 +330,61 @@ juce::ValueTree ProcessorState::prepareForInstall(const juce::ValueTree& state,
     return migrated;
 }
 
-void ProcessorState::writeState(juce::AudioProcessorValueTreeState& parameters,
-                                const MidiBindingTable& bindings,
-                                const juce::String& customIrPath,
-                                juce::MemoryBlock& destination)
+juce::ValueTree ProcessorState::copyParameterState(juce::AudioProcessorValueTreeState& parameters)
 {
     auto state = parameters.copyState();
 
     // The framework gives a parameter that an installed tree did not name (the start-up state
-    // names only some) a child without a value until the parameter first moves; the saved state
+    // names only some) a child without a value until the parameter first moves; a saved state
     // must still say what value every parameter has.
     for (auto child : state)
         if (child.hasType(paramType) && !child.hasProperty(valueProperty))
             if (const auto* raw = parameters.getRawParameterValue(child.getProperty(idProperty).toString()))
                 writeValue(child, raw->load());
+
+    return state;
+}
+
+bool ProcessorState::installPreset(const juce::ValueTree& preset, const juce::String& name,
+                                   juce::AudioProcessorValueTreeState& parameters)
+{
+    const auto prepared = prepareForInstall(preset, parameters);
+
+    if (!prepared.isValid())
+        return false;
+
+    // Only parameter values travel with a preset: a file's bindings, impulse-response path or
+    // anything else it carries stay out of the live tree.
+    juce::ValueTree state { stateType };
+    std::set<juce::String> named;
+
+    for (const auto& child : prepared)
+    {
+        const auto identifier = child.getProperty(idProperty).toString();
+
+        if (child.hasType(paramType) && parameters.getParameter(identifier) != nullptr)
+        {
+            state.appendChild(child.createCopy(), nullptr);
+            named.insert(identifier);
+        }
+    }
+
+    for (auto* parameter : parameters.processor.getParameters())
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*>(parameter))
+            if (named.count(ranged->getParameterID()) == 0)
+                appendParam(state, ranged->getParameterID(), ranged->convertFrom0to1(ranged->getDefaultValue()));
+
+    state.setProperty(presetNameProperty, name, nullptr);
+    parameters.replaceState(state);
+    return true;
+}
+
+void ProcessorState::writeState(juce::AudioProcessorValueTreeState& parameters,
+                                const MidiBindingTable& bindings,
+                                const juce::String& customIrPath,
+                                juce::MemoryBlock& destination)
+{
+    auto state = copyParameterState(parameters);
 
     // A restored tree carries the bindings of its blob; the current ones replace them.
     for (auto old = state.getChildWithName(mappingsType); old.isValid(); old = state.getChildWithName(mappingsType))

@@ -56,6 +56,16 @@ public:
     static juce::ValueTree prepareForInstall(const juce::ValueTree& state,
                                              const juce::AudioProcessorValueTreeState& parameters);
 
+    // A copy of the parameter tree in which every "PARAM" child holds its parameter's value.
+    static juce::ValueTree copyParameterState(juce::AudioProcessorValueTreeState& parameters);
+
+    // Makes a preset (or the editor's default state) the parameter state under a name: prepared
+    // like a restored state, then every parameter that neither the preset nor the migrations name
+    // returns to its default. Only the parameter values and the name are installed; the MIDI
+    // bindings and the user impulse response stay. False, changing nothing, for an invalid tree.
+    static bool installPreset(const juce::ValueTree& preset, const juce::String& name,
+                              juce::AudioProcessorValueTreeState& parameters);
+
     // Fills a blob with the current parameters, the bindings and the user response path.
     static void writeState(juce::AudioProcessorValueTreeState& parameters,
                            const MidiBindingTable& bindings,

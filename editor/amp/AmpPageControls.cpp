@@ -56,11 +56,8 @@ void AmpPageControls::createKnobs(EditorContext& context, juce::Slider::Listener
 
 void AmpPageControls::createHeadLogoButton(EditorContext& context, std::function<void()> onLogoClicked)
 {
-    context.editor.addAndMakeVisible(headLogoButton);
-    headLogoButton.setClickingTogglesState(false);
     const auto& logo = context.images.logo;
-    setButtonImages(headLogoButton, logo.normal, logo.hover, logo.clicked);
-    headLogoButton.onClick = std::move(onLogoClicked);
+    ::createLogoButton(headLogoButton, context.editor, logo.normal, logo.hover, logo.clicked, std::move(onLogoClicked));
 }
 
 void AmpPageControls::createCabButtons(EditorContext& context)
@@ -75,8 +72,7 @@ void AmpPageControls::createCabButtons(EditorContext& context)
 
 void AmpPageControls::createGrillGlow(EditorContext& context)
 {
-    grillGlow = makePicture(context.images.grillGlowImage);
-    grillGlow->setAlpha(0.0f);
+    grillGlow = std::make_unique<GrillGlowImage>(context.images.grillGlowImage);
     grillGlow->setVisible(true);
     context.editor.addChildComponent(*grillGlow, 4);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/FilmStripImageComponent.h"
+#include "editor/meters/GrillGlowImage.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +25,7 @@ struct AmpPageControls
     juce::ImageButton headLogoButton;
     // CAB A, CAB B, CAB C, custom impulse response, CAB OFF.
     std::array<juce::ImageButton, 5> cabButtons;
-    std::unique_ptr<juce::ImageComponent> grillGlow;
+    std::unique_ptr<GrillGlowImage> grillGlow;
     std::unique_ptr<FilmStripImageComponent> ampProfileLeds;
     // Captions CAB A, CAB B, CAB C, IR, CAB OFF.
     std::array<std::unique_ptr<juce::Component>, 5> cabTextComponents;

@@ -67,3 +67,12 @@ void placeLogoButton(juce::ImageButton& button, const LayoutElement* element, co
     const int y = (elementPixels.getHeight() - height) / 2 + elementPixels.getY() - raisePixels;
     button.setBounds(button.getX(), y, button.getWidth(), height);
 }
+
+void createLogoButton(juce::ImageButton& button, juce::Component& parent, const juce::Image& normal,
+                      const juce::Image& over, const juce::Image& down, std::function<void()> onLogoClicked)
+{
+    parent.addAndMakeVisible(button);
+    button.setClickingTogglesState(false);
+    setButtonImages(button, normal, over, down);
+    button.onClick = std::move(onLogoClicked);
+}

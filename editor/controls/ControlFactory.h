@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -52,6 +53,10 @@ FilmStripLookAndFeel* knobLookForElement(FilmStripLooks& looks, const LayoutElem
 // happens when the normal picture is null.
 void setButtonImages(juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
                      const juce::Image& down);
+
+// A logo button: the logo pictures, no toggling, onLogoClicked on a click; added to parent.
+void createLogoButton(juce::ImageButton& button, juce::Component& parent, const juce::Image& normal,
+                      const juce::Image& over, const juce::Image& down, std::function<void()> onLogoClicked);
 
 // Places a logo button at its element with the logo picture's proportions: it keeps the
 // element's x and width, and is centred vertically in the element, raised by raisePixels.

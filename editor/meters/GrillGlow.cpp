@@ -14,9 +14,3 @@ float GrillGlow::advance(float inputLeft, float inputRight) noexcept
         grillGlowLevel = 0.0f;
     return grillGlowLevel;
 }
-
-int GrillGlow::alpha8() const noexcept
-{
-    const long value = std::lround(std::min(grillGlowLevel, 1.0f) * 255.0f);
-    return static_cast<int>(std::clamp(value, 0L, 255L));
-}

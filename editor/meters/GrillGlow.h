@@ -9,9 +9,6 @@ public:
     // One timer tick with the two input meter levels; returns the new glow level.
     float advance(float inputLeft, float inputRight) noexcept;
 
-    // The glow's alpha as an 8-bit value (min(level, 1) x 255 rounded, limited to 0..255).
-    int alpha8() const noexcept;
-
     float grillGlowLevel = 0.0f;
     float grillGlowSmoothing = 0.2f;
 

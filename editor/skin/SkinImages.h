@@ -5,12 +5,16 @@
 #include <array>
 
 // Every picture of the skin, decoded once per process from the embedded resources and shared by
-// all open editors (hold it through SharedSkinImages). A picture that does not decode is a null
+// all editors (hold it through SharedSkinImages; the first editor calls keepForTheProcess). A picture that does not decode is a null
 // image; every user checks. Pictures are never changed after decoding, so sharing them between
 // editors is safe on the message thread.
 struct SkinImages
 {
     SkinImages();
+
+    // Keeps the pictures alive until the framework shuts down (the plug-in is unloaded or the
+    // program ends), so that an editor opened again does not decode them again. Message thread.
+    static void keepForTheProcess();
 
     // Normal, hover and pressed pictures of a picture button.
     struct ButtonPictures

@@ -19,11 +19,8 @@ void TopStripControls::createKnobs(EditorContext& context, juce::Slider::Listene
 
 void TopStripControls::createLogoButton(EditorContext& context, std::function<void()> onLogoClicked)
 {
-    context.editor.addAndMakeVisible(logoButton);
-    logoButton.setClickingTogglesState(false);
     const auto& logo = context.images.logo;
-    setButtonImages(logoButton, logo.normal, logo.hover, logo.clicked);
-    logoButton.onClick = std::move(onLogoClicked);
+    ::createLogoButton(logoButton, context.editor, logo.normal, logo.hover, logo.clicked, std::move(onLogoClicked));
 }
 
 void TopStripControls::createSwitches(EditorContext& context)

@@ -2,6 +2,7 @@
 #include "editor/standalone/StandaloneIntegration.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/EditorTestAccess.h"
+#include "editor/support/HostRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 
 namespace
 {
-// Counts what the processor tells its host.
-struct HostDisplayListener : public juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++nonParameterStateChanges;
-    }
-    int nonParameterStateChanges = 0;
-};
-
 TEST(EditorLifecycle, OpensAtTheStartSizeWithTheCanvasRatioAndLimits)
 {
     EditorRig rig;
@@ -70,7 +59,7 @@ TEST(EditorLifecycle, ClosingCancelsAnArmedLearn)
 TEST(EditorLifecycle, ClosingReportsABindingMadeSinceTheLastTickOnce)
 {
     EditorRig rig;
-    HostDisplayListener host;
+    HostRecorder host;
     rig.processor->addListener(&host);
 
     rig.processor->midiBindings.bindingsChanged = true;
@@ -84,7 +73,7 @@ TEST(EditorLifecycle, ClosingReportsABindingMadeSinceTheLastTickOnce)
 TEST(EditorLifecycle, ClosingWithoutAPendingBindingChangeTellsTheHostNothing)
 {
     EditorRig rig;
-    HostDisplayListener host;
+    HostRecorder host;
     rig.processor->addListener(&host);
     rig.closeEditor();
     EXPECT_EQ(host.nonParameterStateChanges, 0);

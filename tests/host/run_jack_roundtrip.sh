@@ -137,6 +137,10 @@ fi
 
 # Let the program's first second (amplifier warm-up, cabinet fade-in) pass, then record.
 sleep 1
+# A measurement may run while the phrase plays, before the recording (it gets the program's pid).
+if [[ -n "${GRIMHALDE_WHILE_PLAYING:-}" ]]; then
+  "$GRIMHALDE_WHILE_PLAYING" "$program_pid" || fail "the measurement while playing failed"
+fi
 kill -USR1 "$client_pid"
 
 wait "$client_pid"

@@ -86,6 +86,14 @@ juce::MemoryBlock bytes(size_t size, char value)
 
 juce::MemoryBlock pcm16Mono(juce::uint32 rate) { return craftedWav(1, 1, rate, 16, 200, bytes(200, 0x10)); }
 
+// A 32-bit float mono file of `count` samples that all hold `value`.
+juce::MemoryBlock floatMonoOf(float value, int count = 480)
+{
+    std::vector<float> samples(static_cast<size_t>(count), value);
+    const auto size = samples.size() * sizeof(float);
+    return craftedWav(3, 1, 48000, 32, static_cast<juce::uint32>(size), juce::MemoryBlock(samples.data(), size));
+}
+
 juce::MemoryBlock floatMonoWithNaN()
 {
     const float samples[] = { 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 0.0f };
@@ -273,17 +281,6 @@ TEST(CabinetLoudness, MeasuresTheMeanSquaredMagnitudeOfTheDiscreteFourierSums)
     EXPECT_EQ(CabinetImpulseResponses::measureImpulseLoudness(silence, 48000.0, 1000), -120.0);
 }
 
-TEST_F(CabinetImpulseResponsesTest, SilentFileIsRaisedByTheMostCorrection)
-{
-    juce::AudioBuffer<float> silence(1, 4800);
-    silence.clear();
-    const auto file = folder.getChildFile("silence.wav");
-    writeWav(file, silence, 48000.0);
-    cabinets.prepare(48000.0, 512);
-    EXPECT_TRUE(cabinets.loadCustomImpulseResponse(file));
-    EXPECT_NE(userEngineInUse(), nullptr);
-}
-
 TEST_F(CabinetImpulseResponsesTest, UserFileLoadsBeforeTheFirstPrepareAndIsPreparedByIt)
 {
     const auto file = goodFile("early.wav", 2, 1024);
@@ -396,6 +393,7 @@ struct BadFileCase
 {
     const char* name;
     std::function<juce::File(const juce::File& folder)> make;
+    const char* reason = nullptr; // the text the log line gives as its reason, where it matters
 };
 
 juce::File writeBytes(const juce::File& folder, const char* name, const juce::MemoryBlock& content)
@@ -414,9 +412,16 @@ const BadFileCase badFiles[] = {
     { "Rate1kHz", [](const juce::File& f) { return writeBytes(f, "rate1k.wav", pcm16Mono(1000)); } },
     { "TruncatedDataChunk",
       [](const juce::File& f) { return writeBytes(f, "truncated.wav", craftedWav(1, 2, 48000, 16, 48000 * 4, bytes(40, 0x10))); } },
+    // 16-bit stereo: 2000 frames claimed, 1000 in the file, which is still longer than 2000 bytes.
+    { "HeaderClaimsMoreFramesThanTheDataHoldsButFewerThanItsBytes",
+      [](const juce::File& f) { return writeBytes(f, "short.wav", craftedWav(1, 2, 48000, 16, 8000, bytes(4000, 0x10))); } },
     { "SixThousandChannels",
       [](const juce::File& f) { return writeBytes(f, "wide.wav", craftedWav(1, 6000, 48000, 8, 12000, bytes(12000, 0x10))); } },
     { "NotFiniteSamples", [](const juce::File& f) { return writeBytes(f, "nan.wav", floatMonoWithNaN()); } },
+    { "AllZero", [](const juce::File& f) { return writeBytes(f, "zero.wav", craftedWav(1, 1, 48000, 16, 200, bytes(200, 0))); },
+      "no energy" },
+    { "AllDenormal", [](const juce::File& f) { return writeBytes(f, "denormal.wav", floatMonoOf(1.0e-40f)); }, "no energy" },
+    { "NearlySilent", [](const juce::File& f) { return writeBytes(f, "quiet.wav", floatMonoOf(-3.0e-7f)); }, "no energy" },
     { "NotAudio", [](const juce::File& f) { return writeBytes(f, "notes.wav", juce::MemoryBlock("just some text", 14)); } },
     { "EmptyFile", [](const juce::File& f) { return writeBytes(f, "empty.wav", juce::MemoryBlock()); } },
     { "Directory",
@@ -459,6 +464,10 @@ TEST_P(CabinetBadFile, FailsWithALogLineAndKeepsTheResponseInUse)
 
     ASSERT_EQ(logger.lines.size(), 1);
     EXPECT_TRUE(logger.lines[0].startsWith("GRIMHALDE impulse response load failed")) << logger.lines[0];
+    if (GetParam().reason != nullptr)
+    {
+        EXPECT_TRUE(logger.lines[0].contains(GetParam().reason)) << logger.lines[0];
+    }
     EXPECT_EQ(cabinets.getCustomIrPath(), good.getFullPathName());
     EXPECT_EQ(userEngineInUse(), engine);
     EXPECT_FALSE(cabinets.hasRetiredEngines());

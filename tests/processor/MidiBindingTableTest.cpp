@@ -245,6 +245,24 @@ TEST_F(MidiBindingTableTest, ToggleModeFlipsOncePerPress)
     EXPECT_FLOAT_EQ(normalised("eq_low"), 1.0f);
 }
 
+TEST_F(MidiBindingTableTest, EachChannelKeepsItsOwnPressState)
+{
+    // A footswitch held down on channel 1 must not swallow the first press of the same
+    // controller on another channel, whichever channel bits that takes.
+    for (const int channel : { 2, 9, 16 })
+    {
+        bind("bypass", midiBindingKey(controller(channel, 80, 0)) + midiKeyToggleFlag);
+        setPlainValue(*processor, "bypass", 0.0f);
+        table.handleMidiMessage(controller(1, 80, 0));
+        table.handleMidiMessage(controller(channel, 80, 0));
+
+        table.handleMidiMessage(controller(1, 80, 127));
+        ASSERT_FLOAT_EQ(normalised("bypass"), 0.0f) << "channel 1 is not bound";
+        table.handleMidiMessage(controller(channel, 80, 127));
+        EXPECT_FLOAT_EQ(normalised("bypass"), 1.0f) << "press on channel " << channel;
+    }
+}
+
 TEST_F(MidiBindingTableTest, OneMessageDrivesEveryBindingWithItsKey)
 {
     const int key = midiBindingKey(controller(4, 11, 0));

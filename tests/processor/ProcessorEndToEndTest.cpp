@@ -380,8 +380,7 @@ TEST(ProcessorEndToEnd, EffectsComeAfterTheCabinetSoACabinetSwitchLeavesTheirTai
     rig.set("fx1Feedback", 0.6f);
     rig.set("fx1Mix", 1.0f);
     rig.set("fx1PingPong", 0.0f);
-    rig.prepare(rate, 64);
-    juce::Thread::sleep(300); // the responses load on their own thread
+    rig.prepare(rate, 64); // the responses are complete when preparation returns
 
     auto tone = rig::sine(2, 48000, rate, 500.0, 0.3f);
     for (int channel = 0; channel < 2; ++channel)

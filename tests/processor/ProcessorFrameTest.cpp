@@ -25,7 +25,7 @@ TEST(ProcessorFrame, AnswersWithItsIdentity)
     {
         processor->setCurrentProgram(index);
         EXPECT_EQ(processor->getCurrentProgram(), 0);
-        EXPECT_EQ(processor->getProgramName(index), juce::String());
+        EXPECT_EQ(processor->getProgramName(index), "Default") << "the one program has a name";
     }
 
     EXPECT_EQ(juce::String(JucePlugin_Manufacturer), "CorvelSound");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 #include "nam/activations.h"
 
 namespace
@@ -17,6 +19,12 @@ class ModelRuntimeDefaults : public ::testing::EmptyTestEventListener
 // async updaters; one initialiser serves the whole run.
 int main(int argc, char** argv)
 {
+    // Without DISPLAY the framework tries display ":0", which may be another test's virtual
+    // display that goes away mid-run and takes this process with it. The unit tests need none:
+    // a display name that can never open keeps them off every X server.
+    if (const char* display = std::getenv("DISPLAY"); display == nullptr || *display == '\0')
+        setenv("DISPLAY", ":-1", 1);
+
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModelRuntimeDefaults);
     juce::ScopedJuceInitialiser_GUI framework;

@@ -45,7 +45,6 @@ TEST(GrillGlow, FollowsTheLouderInputAndConverges)
     for (int i = 0; i < 200; ++i)
         glow.advance(0.1f, 0.5f);
     EXPECT_NEAR(glow.grillGlowLevel, std::pow(0.5f, 0.6f), 1e-5f);
-    EXPECT_EQ(glow.alpha8(), static_cast<int>(std::lround(std::pow(0.5f, 0.6f) * 255.0f)));
 
     GrillGlow single;
     single.advance(1.0f, 0.0f);
@@ -72,7 +71,6 @@ TEST(GrillGlow, FadesOutToExactlyZero)
     }
     EXPECT_EQ(glow.grillGlowLevel, 0.0f);
     EXPECT_LT(ticks, 60) << "about 0.15 s time constant at 33 ms";
-    EXPECT_EQ(glow.alpha8(), 0);
 }
 
 TEST(GrillGlow, BrokenLevelsGiveNoGlow)
@@ -82,7 +80,6 @@ TEST(GrillGlow, BrokenLevelsGiveNoGlow)
     EXPECT_EQ(glow.grillGlowLevel, 0.0f);
     glow.advance(std::numeric_limits<float>::infinity(), 0.0f);
     EXPECT_FLOAT_EQ(glow.grillGlowLevel, 0.2f);
-    EXPECT_EQ(GrillGlow { 2.0f }.alpha8(), 255);
 }
 
 TEST(TunerSlide, SlidesDownIn280MsWithAQuarticEase)

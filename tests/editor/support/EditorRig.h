@@ -26,6 +26,13 @@ struct EditorRig
         editor.reset();
     }
 
+    // Closes the editor and opens a new one, as a host does when the user reopens the window.
+    void reopenEditor()
+    {
+        closeEditor();
+        editor.reset(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(processor->createEditorIfNeeded()));
+    }
+
     // Sets a parameter to a plain value from outside the editor (as host automation does).
     void set(const juce::String& identifier, float plainValue)
     {

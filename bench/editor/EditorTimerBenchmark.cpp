@@ -1,0 +1,90 @@
+#include "editor/GRIMHALDEAudioProcessorEditor.h"
+#include "processor/GRIMHALDEAudioProcessor.h"
+#include "tests/editor/support/EditorTestAccess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+// The editor's message-thread costs: one timer tick while the meters move, and a full repaint of
+// the editor at the smallest and at the design size.
+
+namespace
+{
+struct OpenEditor
+{
+    OpenEditor()
+    {
+        editor.reset(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(processor.createEditorIfNeeded()));
+    }
+    ~OpenEditor()
+    {
+        processor.editorBeingDeleted(editor.get());
+        editor.reset();
+    }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    GRIMHALDEAudioProcessor processor;
+    std::unique_ptr<GRIMHALDEAudioProcessorEditor> editor;
+};
+
+void BM_EditorTimerTickWithMovingMeters(benchmark::State& state)
+{
+    OpenEditor open;
+    auto& processor = open.processor;
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        phase += 0.37f;
+        const float level = 0.5f + 0.45f * std::sin(phase);
+        processor.inputMeterLeft.store(level, std::memory_order_relaxed);
+        processor.inputMeterRight.store(1.0f - level, std::memory_order_relaxed);
+        processor.outputMeterLeft.store(level * 0.8f, std::memory_order_relaxed);
+        processor.outputMeterRight.store(level * 0.7f, std::memory_order_relaxed);
+        EditorTestAccess::timerTick(*open.editor);
+    }
+}
+BENCHMARK(BM_EditorTimerTickWithMovingMeters)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorFullRepaint(benchmark::State& state)
+{
+    OpenEditor open;
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    open.editor->setSize(width, height);
+    open.processor.inputMeterLeft.store(0.6f);
+    open.processor.inputMeterRight.store(0.6f);
+    for (int i = 0; i < 20; ++i)
+        EditorTestAccess::timerTick(*open.editor); // the glow is lit
+
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        open.editor->paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelData());
+    }
+}
+// The repaint that a tick of a moving grill glow costs: the lit part of the grill at half glow.
+void BM_EditorGrillGlowRepaint(benchmark::State& state)
+{
+    OpenEditor open;
+    auto& editor = *open.editor;
+    editor.setSize(1024, 690);
+    auto* glow = EditorTestAccess::ampPage(editor).grillGlow.get();
+    glow->setGlowAlpha(0.5f);
+    const auto area = glow->getLitArea();
+    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        g.setOrigin(-area.getPosition());
+        g.reduceClipRegion(area);
+        editor.paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(BM_EditorGrillGlowRepaint)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_EditorFullRepaint)->Args({ 1000, 674 })->Args({ 2000, 1348 })->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,474 @@
+#include "editor/board/BoardPainter.h"
+
+#include "editor/board/BoardFonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+juce::Colour whiteAlpha (int alpha) { return juce::Colours::white.withAlpha ((juce::uint8) alpha); }
+juce::Colour blackAlpha (int alpha) { return juce::Colours::black.withAlpha ((juce::uint8) alpha); }
+
+// The flat readout face of the slot name boxes.
+void drawSlotReadout (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& text, bool highlighted, bool dimmed)
+{
+    const auto corner = 0.32f * r.getHeight();
+    g.setColour (whiteAlpha (highlighted ? 0x60 : (dimmed ? 0x10 : 0x28)));
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (blackAlpha (0x40));
+    g.drawRoundedRectangle (r, corner, 1.0f);
+    g.setColour (whiteAlpha (highlighted ? 242 : (dimmed ? 76 : 184)));
+    g.setFont (board::labelFont (r.getHeight() * (dimmed ? 0.44f : 0.52f)));
+    g.drawText (text, r, juce::Justification::centred, false);
+}
+
+const PedalBoardModel& requireModel (const BoardPainter::Frame& frame) { return *frame.model; }
+} // namespace
+
+const juce::StringArray BoardPainter::slotNames { "SCREAM", "SNARL", "HYPER", "CHAOS", "MERCILESS", "OD-X", "SWOLE" };
+const juce::StringArray BoardPainter::reverbTypeNames { "ROOM", "PLATE", "HALL", "SPRING" };
+const juce::StringArray BoardPainter::noteDivisionNames { "1/64T", "1/64", "1/32T", "1/64D", "1/32", "1/16T", "1/32D",
+                                                          "1/16",  "1/8T", "1/16D", "1/8",   "1/4T", "1/8D",  "1/4",
+                                                          "1/2T",  "1/4D", "1/2",   "1/1T",  "1/2D", "1/1",   "1/1D" };
+
+const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& source, juce::Rectangle<int> target)
+{
+    if (source.isNull() || target.isEmpty())
+    {
+        image = {};
+        size = {};
+        return image;
+    }
+
+    if (image.isNull() || size.getWidth() != target.getWidth() || size.getHeight() != target.getHeight())
+    {
+        image = source.getWidth() == target.getWidth() && source.getHeight() == target.getHeight()
+                    ? source
+                    : source.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+        size = target.withZeroOrigin();
+    }
+
+    return image;
+}
+
+void BoardPainter::setPictures (Pictures newPictures)
+{
+    pictures = std::move (newPictures);
+    scaledSheet = {};
+    scaledUnderlay = {};
+    scaledFaceplates = {};
+    staticLayer = {};
+}
+
+bool BoardPainter::LayerKey::operator== (const LayerKey& other) const
+{
+    return page == other.page && scale == other.scale && offsetX == other.offsetX && offsetY == other.offsetY
+           && slots == other.slots && dragPedal == other.dragPedal && reverbType == other.reverbType
+           && delayDivision == other.delayDivision && shadowedBounds == other.shadowedBounds;
+}
+
+BoardPainter::LayerKey BoardPainter::layerKeyFor (const Frame& frame) const
+{
+    LayerKey key;
+    key.page = frame.currentPage;
+    key.scale = frame.mapping.scale;
+    key.offsetX = frame.mapping.offsetX;
+    key.offsetY = frame.mapping.offsetY;
+
+    if (frame.currentPage == 0 && frame.model != nullptr)
+    {
+        key.slots = frame.model->boardSlots;
+        key.dragPedal = frame.model->isDragRunning() ? frame.model->dragPedal : -1;
+    }
+
+    if (frame.currentPage == 2)
+    {
+        key.reverbType = frame.reverbType;
+        key.delayDivision = frame.delayDivision;
+    }
+
+    // A shadow follows its control's bounds and visibility.
+    const auto* units = frame.currentPage == 0 ? frame.pedalUnits : (frame.currentPage == 2 ? frame.fxUnits : nullptr);
+
+    if (units != nullptr)
+        for (const auto& unit : *units)
+            for (const auto* control : unit.shadowedControls)
+                key.shadowedBounds.push_back (control != nullptr && control->isVisible() ? control->getBounds()
+                                                                                         : juce::Rectangle<int>());
+
+    return key;
+}
+
+juce::Rectangle<int> BoardPainter::reverbTypeLabelArea (juce::Rectangle<int> chamber)
+{
+    const auto X = (float) chamber.getX(), Y = (float) chamber.getY();
+    const auto W = (float) chamber.getWidth(), H = (float) chamber.getHeight();
+    return { (int) std::lround (X + 0.77f * W - 10.0f) - 140, (int) std::lround (Y + 0.6f * H - 30.0f), 280, 30 };
+}
+
+juce::Rectangle<int> BoardPainter::delayDivisionLabelArea (juce::Rectangle<int> echo)
+{
+    const auto X = (float) echo.getX(), Y = (float) echo.getY();
+    const auto W = (float) echo.getWidth(), H = (float) echo.getHeight();
+    return { (int) std::lround (X + 0.23f * W + 10.0f) - 140, (int) std::lround (Y + 0.2952f * H), 280, 30 };
+}
+
+void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
+{
+    // The layer spans the canvas and the sheet, which reaches 40 units above the canvas.
+    const auto canvas = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1388));
+    auto key = layerKeyFor (frame);
+
+    if (staticLayer.isNull() || staticLayerArea != canvas || ! (key == staticLayerKey))
+    {
+        staticLayerKey = std::move (key);
+        composeStaticLayer (frame, canvas);
+    }
+
+    if (staticLayer.isValid())
+        g.drawImageAt (staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
+
+    if (frame.currentPage == 0 && frame.model != nullptr)
+    {
+        paintSlotDecorations (g, frame);
+        paintFloatingPedal (g, frame);
+    }
+}
+
+void BoardPainter::composeStaticLayer (const Frame& frame, juce::Rectangle<int> area)
+{
+    staticLayerArea = area;
+    staticLayer = {};
+
+    if (area.isEmpty())
+        return;
+
+    staticLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (staticLayer);
+    g.setOrigin (-area.getPosition());
+
+    const auto underlayArea = frame.mapping.toPixels (juce::Rectangle<int> (0, 0, 2000, 1348));
+    const auto& underlay = scaledUnderlay.get (pictures.pageUnderlay, underlayArea);
+
+    if (underlay.isValid())
+        g.drawImageAt (underlay, underlayArea.getX(), underlayArea.getY());
+
+    paintSheet (g, frame);
+
+    const auto hasPedalUnits = frame.pedalUnits != nullptr && ! frame.pedalUnits->empty();
+    const auto hasFxUnits = frame.fxUnits != nullptr && frame.fxUnits->size() >= 3;
+
+    if (frame.currentPage == 0 && frame.model != nullptr)
+    {
+        paintFaceplates (g, frame);
+
+        if (hasPedalUnits)
+            paintSlotLabels (g, frame);
+    }
+
+    if (frame.currentPage == 2 && hasFxUnits)
+        paintEqualiserPanel (g, frame, (*frame.fxUnits)[2]);
+
+    if (frame.currentPage == 0 && hasPedalUnits)
+        for (const auto& unit : *frame.pedalUnits)
+            paintKnobGlows (g, unit);
+
+    if (frame.currentPage == 2 && frame.fxUnits != nullptr)
+        for (const auto& unit : *frame.fxUnits)
+            paintKnobGlows (g, unit);
+
+    if (frame.currentPage == 2 && hasFxUnits)
+        paintEffectLabels (g, frame);
+}
+
+void BoardPainter::paintSheet (juce::Graphics& g, const Frame& frame)
+{
+    const auto& source = frame.currentPage == 0
+                             ? (pictures.boardBackground.isValid() ? pictures.boardBackground : pictures.pedalSheet)
+                             : pictures.fxSheet;
+    const auto target = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1348));
+    const auto& scaled = scaledSheet.get (source, target);
+
+    if (scaled.isValid())
+        g.drawImageAt (scaled, target.getX(), target.getY());
+}
+
+void BoardPainter::paintFaceplates (juce::Graphics& g, const Frame& frame)
+{
+    const auto& model = requireModel (frame);
+    const auto dragRuns = model.isDragRunning();
+    const auto dragSlot = dragRuns ? model.slotOfPedal (model.dragPedal) : -1;
+
+    for (int slot = 0; slot < board::numSlots; ++slot)
+    {
+        const auto pedal = model.boardSlots[(size_t) slot];
+
+        if (slot == dragSlot || ! board::isPedal (pedal))
+            continue;
+
+        const auto area = frame.mapping.toPixels (board::slotRectangle (slot));
+        const auto& faceplate = scaledFaceplates[(size_t) pedal].get (pictures.pedalFaceplates[(size_t) pedal], area);
+
+        if (faceplate.isNull())
+            continue;
+
+        g.setOpacity (1.0f);
+        g.drawImageAt (faceplate, area.getX(), area.getY());
+
+        if (dragRuns)
+        {
+            g.setColour (juce::Colour (0x73000000));
+            g.fillRect (area);
+        }
+    }
+}
+
+// The parts that follow the hover: placeholders and handles.
+void BoardPainter::paintSlotDecorations (juce::Graphics& g, const Frame& frame) const
+{
+    const auto& model = requireModel (frame);
+    const auto dragRuns = model.isDragRunning();
+    const auto dragSlot = dragRuns ? model.slotOfPedal (model.dragPedal) : -1;
+
+    for (int slot = 0; slot < board::numSlots; ++slot)
+    {
+        const auto pedal = model.boardSlots[(size_t) slot];
+
+        if (slot == dragSlot || ! board::isPedal (pedal))
+            paintEmptySlots (g, frame, slot, slot == dragSlot);
+        else if (! dragRuns && pictures.pedalFaceplates[(size_t) pedal].isValid())
+            paintSlotHandles (g, frame, slot);
+    }
+}
+
+void BoardPainter::paintFloatingPedal (juce::Graphics& g, const Frame& frame)
+{
+    const auto& model = requireModel (frame);
+
+    if (! model.isDragRunning() || ! board::isPedal (model.dragPedal))
+        return;
+
+    const auto w = frame.mapping.toPixelsLength ((float) board::slotWidth);
+    const auto h = frame.mapping.toPixelsLength ((float) board::slotDrawHeight);
+    const auto floating = juce::Rectangle<int> (frame.mapping.toPixelsX ((float) model.dragX),
+                                                frame.mapping.toPixelsY ((float) board::dragDrawTop), w, h);
+    const auto& faceplate = scaledFaceplates[(size_t) model.dragPedal].get (
+        pictures.pedalFaceplates[(size_t) model.dragPedal], floating);
+
+    if (faceplate.isNull())
+        return;
+
+    g.setColour (juce::Colour (0x50000000));
+    g.fillRoundedRectangle ((float) floating.getX() + 18.0f, (float) floating.getY() + 28.0f,
+                            (float) std::max (w - 36, 0), (float) std::max (h - 36, 0), 0.03f * (float) h);
+    g.setOpacity (80.0f / 255.0f);
+    g.drawImageAt (faceplate, floating.getX(), floating.getY());
+    g.setOpacity (1.0f);
+}
+
+void BoardPainter::paintSlotHandles (juce::Graphics& g, const Frame& frame, int slot) const
+{
+    const auto& model = requireModel (frame);
+    const auto pedal = model.boardSlots[(size_t) slot];
+
+    if (! board::isPedal (pedal))
+        return;
+
+    const auto anchor = board::handleAnchor (slot, pedal);
+
+    for (const auto handle : { board::handleReplace, board::handleRemove })
+    {
+        const auto box = frame.mapping.toPixels (board::handleBox (anchor, handle)).toFloat();
+        const auto hovered = model.hoverSlot == slot && model.hoverHandle == handle;
+
+        g.setColour (juce::Colour (hovered ? 0xe8303036 : 0xb018181b));
+        g.fillEllipse (box);
+
+        const auto ring = box.reduced (std::min (0.75f, box.getWidth() / 2.0f), std::min (0.75f, box.getHeight() / 2.0f));
+        g.setColour (whiteAlpha (hovered ? 217 : 89));
+        g.drawEllipse (ring, 1.5f);
+
+        const auto b = box.getWidth();
+        const auto r = 0.22f * b;
+        const auto t = std::max (0.075f * b, 1.5f);
+        const auto c = box.getCentre();
+        g.setColour (whiteAlpha (hovered ? 255 : 178));
+
+        if (handle == board::handleRemove)
+        {
+            g.drawLine ({ c.x - r, c.y - r, c.x + r, c.y + r }, t);
+            g.drawLine ({ c.x - r, c.y + r, c.x + r, c.y - r }, t);
+        }
+        else
+        {
+            g.drawArrow ({ c.x - r, c.y - 0.55f * r, c.x + r, c.y - 0.55f * r }, t, 2.8f * t, 2.4f * t);
+            g.drawArrow ({ c.x + r, c.y + 0.55f * r, c.x - r, c.y + 0.55f * r }, t, 2.8f * t, 2.4f * t);
+        }
+    }
+
+    if (model.hoverSlot == slot && model.hoverHandle >= 0)
+    {
+        g.setColour (whiteAlpha (204));
+        g.setFont (board::labelFont (17.5f * frame.mapping.scale));
+        g.drawText (model.hoverHandle == board::handleReplace ? "REPLACE" : "REMOVE",
+                    frame.mapping.toPixels (juce::Rectangle<int> (anchor - 310, board::handleTop, 218, board::handleSize)),
+                    juce::Justification::centredRight, false);
+    }
+}
+
+void BoardPainter::paintEmptySlots (juce::Graphics& g, const Frame& frame, int slot, bool outlineOnly) const
+{
+    const auto& model = requireModel (frame);
+    const auto pendingDrag = model.dragPedal >= 0;
+    const auto highlighted = ! outlineOnly && ! pendingDrag && model.hoverSlot == slot && model.hoverHandle < 0;
+    const auto left = board::slotLeftEdges[(size_t) slot];
+    const auto area = frame.mapping.toPixels (juce::Rectangle<int> (left + 20, 410, 450, 739)).toFloat();
+
+    g.setColour (whiteAlpha (highlighted ? 0x66 : 0x30));
+    g.drawRoundedRectangle (area, 0.03f * area.getHeight(), 3.0f);
+
+    if (outlineOnly)
+        return;
+
+    const auto s = frame.mapping.scale;
+    const auto length = 68.0f * s;
+    const auto thickness = std::max (6.0f * s, 2.0f);
+    const auto centre = area.getCentre();
+    g.setColour (whiteAlpha (highlighted ? 204 : (pendingDrag ? 46 : 89)));
+    g.fillRoundedRectangle (juce::Rectangle<float> (length, thickness).withCentre (centre), thickness / 2.0f);
+    g.fillRoundedRectangle (juce::Rectangle<float> (thickness, length).withCentre (centre), thickness / 2.0f);
+
+    if (highlighted)
+    {
+        g.setColour (whiteAlpha (178));
+        g.setFont (board::labelFont (17.5f * s));
+        g.drawText ("ADD PEDAL", frame.mapping.toPixels (juce::Rectangle<int> (left, 829, board::slotWidth, 30)),
+                    juce::Justification::centredTop, false);
+    }
+}
+
+void BoardPainter::paintSlotLabels (juce::Graphics& g, const Frame& frame) const
+{
+    const auto& model = requireModel (frame);
+    const auto dragSlot = model.isDragRunning() ? model.slotOfPedal (model.dragPedal) : -1;
+    const auto arrowSize = 0.55f * (float) frame.mapping.toPixelsLength (34.0f);
+
+    for (int slot = 0; slot < board::numSlots; ++slot)
+    {
+        const auto pedal = model.boardSlots[(size_t) slot];
+        const auto boxX = 717 + 150 * slot;
+        const auto box = frame.mapping.toPixels (juce::Rectangle<int> (boxX, 1177, 116, 34)).toFloat();
+        drawSlotReadout (g, box, board::isPedal (pedal) ? slotNames[pedal] : juce::String ("EMPTY"), slot == dragSlot,
+                         ! board::isPedal (pedal));
+
+        if (slot < board::numSlots - 1)
+        {
+            g.setColour (whiteAlpha (115));
+            g.setFont (board::labelFont (arrowSize, false));
+            g.drawText (juce::String::fromUTF8 ("\xe2\x86\x92"),
+                        frame.mapping.toPixels (juce::Rectangle<int> (boxX + 116, 1177, 34, 34)),
+                        juce::Justification::centred, false);
+        }
+    }
+}
+
+void BoardPainter::paintKnobGlows (juce::Graphics& g, const UnitView& unit) const
+{
+    static constexpr std::array<std::pair<float, float>, 4> spreadAndDrop { { { 1.3f, 0.1f },
+                                                                              { 1.6f, 0.12f },
+                                                                              { 1.25f, 0.12f },
+                                                                              { 1.25f, 0.12f } } };
+
+    for (size_t i = 0; i < unit.shadowedControls.size(); ++i)
+    {
+        const auto* control = unit.shadowedControls[i];
+
+        if (control == nullptr || ! control->isVisible())
+            continue;
+
+        const auto bounds = control->getBounds().toFloat();
+        const auto radius = bounds.getWidth() / 2.0f * spreadAndDrop[i].first;
+
+        if (radius <= 1.0f)
+            continue;
+
+        const juce::Point<float> centre (bounds.getCentreX(), bounds.getY() + bounds.getHeight() * (0.5f + spreadAndDrop[i].second));
+        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.55f), centre, juce::Colours::black.withAlpha (0.0f),
+                                     centre.translated (radius, 0.0f), true);
+        shadow.addColour (0.55, juce::Colours::black.withAlpha (0.28f));
+        g.setGradientFill (shadow);
+        g.fillEllipse (centre.x - radius, centre.y - 0.92f * radius, 2.0f * radius, 1.84f * radius);
+    }
+}
+
+void BoardPainter::drawHaloText (juce::Graphics& g, const Frame& frame, const UnitView& unit, float xPercent,
+                                 float yPercent, const juce::String& text, float fontSize, float dx, float dy) const
+{
+    const auto u = unit.designBounds.toFloat();
+    const auto centreX = (int) std::lround (u.getX() + u.getWidth() * xPercent / 100.0f + dx);
+    const auto top = (int) std::lround (u.getY() + u.getHeight() * yPercent / 100.0f + dy);
+    const auto box = frame.mapping.toPixels (juce::Rectangle<int> (centreX - 140, top, 280, 30));
+
+    g.setFont (board::labelFont (fontSize * frame.mapping.scale));
+    g.setColour (blackAlpha (0xd0));
+
+    for (const auto ox : { -2, 0, 2 })
+        for (const auto oy : { -2, 0, 2 })
+            if (ox != 0 || oy != 0)
+                g.drawText (text, box.translated (ox, oy), juce::Justification::centredTop, false);
+
+    g.setColour (juce::Colours::white);
+    g.drawText (text, box, juce::Justification::centredTop, false);
+}
+
+void BoardPainter::paintEqualiserPanel (juce::Graphics& g, const Frame& frame, const UnitView& unit) const
+{
+    const auto& u = unit.designBounds;
+    const auto W = (float) u.getWidth(), H = (float) u.getHeight();
+    const juce::Rectangle<int> design (u.getX() + (int) (0.04f * W), u.getY() + (int) (0.155f * H), (int) (0.92f * W),
+                                       (int) (0.535f * H));
+    const auto panel = frame.mapping.toPixels (design).toFloat();
+    const auto c = 0.06f * panel.getHeight();
+
+    for (int n = 5; n >= 1; --n)
+    {
+        const auto m = 1.4f * (float) n;
+        g.setColour (blackAlpha (28));
+        g.fillRoundedRectangle (panel.expanded (m), c + m / 2.0f);
+    }
+
+    juce::ColourGradient body (juce::Colour (0xf2101012), 0.0f, panel.getY(), juce::Colour (0xf01a1a1e), 0.0f,
+                               panel.getBottom(), false);
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (panel, c);
+
+    g.setColour (juce::Colour (0x22ffffff));
+    g.drawLine (panel.getX() + c, panel.getY() + 0.75f, panel.getRight() - c, panel.getY() + 0.75f, 1.5f);
+
+    g.setColour (juce::Colour (0x70000000));
+    g.drawRoundedRectangle (panel, c, 1.0f);
+}
+
+void BoardPainter::paintEffectLabels (juce::Graphics& g, const Frame& frame) const
+{
+    const auto& echo = (*frame.fxUnits)[0];
+    const auto& chamber = (*frame.fxUnits)[1];
+    const auto& equaliser = (*frame.fxUnits)[2];
+
+    g.setFont (board::labelFont (17.5f * frame.mapping.scale));
+    g.setColour (whiteAlpha (204));
+    g.drawText (reverbTypeNames[std::clamp (frame.reverbType, 0, 3)],
+                frame.mapping.toPixels (reverbTypeLabelArea (chamber.designBounds)), juce::Justification::centredTop,
+                false);
+
+    if (frame.delayDivision >= 0)
+        g.drawText (noteDivisionNames[std::clamp (frame.delayDivision, 0, 20)],
+                    frame.mapping.toPixels (delayDivisionLabelArea (echo.designBounds)),
+                    juce::Justification::centredTop, false);
+
+    static const juce::StringArray bandLabels { "31", "62", "125", "250", "500", "1k", "2k", "4k", "8k", "16k" };
+
+    for (int i = 0; i < bandLabels.size(); ++i)
+        drawHaloText (g, frame, equaliser, 10.4f + 8.8f * (float) i, 64.0f, bandLabels[i], 17.5f, 0.0f, 0.0f);
+}

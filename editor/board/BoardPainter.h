@@ -1,0 +1,110 @@
+#pragma once
+
+#include "editor/board/BoardUnitLayout.h"
+#include "editor/board/PedalBoardModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <vector>
+
+// Draws what pages 0 (pedal board) and 2 (effects) show beneath their controls: the sheet, the
+// faceplates, empty-slot placeholders, slot handles, drag feedback, the slot name strip, control
+// shadows, the equaliser panel and the effect labels.
+//
+// What does not move under the mouse (the page picture beneath, the sheet, the faceplates in their
+// slots, the name strip, the shadows, the effect labels) is composed once into an opaque image and
+// recomposed only when the board, the page or the size changes; a repaint while a pedal is dragged
+// blits that image and draws the placeholders, the handles and the floating pedal over it.
+class BoardPainter
+{
+public:
+    struct Pictures
+    {
+        juce::Image boardBackground; // the pedal sheet with the pedal rectangles cleared
+        juce::Image pedalSheet;
+        juce::Image fxSheet;
+        std::array<juce::Image, board::numPedals> pedalFaceplates;
+        juce::Image pageUnderlay; // the editor's own picture under pages 0 and 2, or null
+    };
+
+    // What the painter needs to know of one pedal or effect unit.
+    struct UnitView
+    {
+        juce::Rectangle<int> designBounds;
+        // footswitch, lamp, switch1, switch2; any may be null
+        std::array<const juce::Component*, 4> shadowedControls {};
+    };
+
+    struct Frame
+    {
+        int currentPage = 1;
+        board::ScreenMapping mapping;
+        const PedalBoardModel* model = nullptr;
+        const std::vector<UnitView>* pedalUnits = nullptr; // seven, in pedal order, or empty
+        const std::vector<UnitView>* fxUnits = nullptr;    // echo, chamber, equaliser, or empty
+        int reverbType = 1;
+        int delayDivision = -1; // -1 while the echo is not synced
+    };
+
+    void setPictures (Pictures newPictures);
+    const Pictures& getPictures() const noexcept { return pictures; }
+
+    void paintBoardAndFx (juce::Graphics& g, const Frame& frame);
+
+    void paintSlotHandles (juce::Graphics& g, const Frame& frame, int slot) const;
+    void paintEmptySlots (juce::Graphics& g, const Frame& frame, int slot, bool outlineOnly) const;
+    void paintSlotLabels (juce::Graphics& g, const Frame& frame) const;
+    void paintKnobGlows (juce::Graphics& g, const UnitView& unit) const;
+    void drawHaloText (juce::Graphics& g, const Frame& frame, const UnitView& unit, float xPercent, float yPercent,
+                       const juce::String& text, float fontSize, float dx, float dy) const;
+
+    // The rectangles of the two effect labels, in design units, for targeted repaints.
+    static juce::Rectangle<int> reverbTypeLabelArea (juce::Rectangle<int> chamberUnit);
+    static juce::Rectangle<int> delayDivisionLabelArea (juce::Rectangle<int> echoUnit);
+
+    static const juce::StringArray slotNames;
+    static const juce::StringArray reverbTypeNames;
+    static const juce::StringArray noteDivisionNames;
+
+private:
+    // An image scaled once to the size it is drawn at.
+    struct ScaledImage
+    {
+        juce::Image image;
+        juce::Rectangle<int> size;
+
+        const juce::Image& get (const juce::Image& source, juce::Rectangle<int> target);
+    };
+
+    // Everything the static layer depends on.
+    struct LayerKey
+    {
+        int page = -1;
+        float scale = 0.0f;
+        int offsetX = 0, offsetY = 0;
+        std::array<int, board::numSlots> slots {};
+        int dragPedal = -1;
+        int reverbType = 0, delayDivision = 0;
+        std::vector<juce::Rectangle<int>> shadowedBounds;
+
+        bool operator== (const LayerKey& other) const;
+    };
+
+    LayerKey layerKeyFor (const Frame& frame) const;
+    void composeStaticLayer (const Frame& frame, juce::Rectangle<int> area);
+    void paintSheet (juce::Graphics& g, const Frame& frame);
+    void paintFaceplates (juce::Graphics& g, const Frame& frame);
+    void paintSlotDecorations (juce::Graphics& g, const Frame& frame) const;
+    void paintFloatingPedal (juce::Graphics& g, const Frame& frame);
+    void paintEqualiserPanel (juce::Graphics& g, const Frame& frame, const UnitView& unit) const;
+    void paintEffectLabels (juce::Graphics& g, const Frame& frame) const;
+
+    Pictures pictures;
+    juce::Image staticLayer;
+    juce::Rectangle<int> staticLayerArea;
+    LayerKey staticLayerKey;
+    ScaledImage scaledSheet;
+    ScaledImage scaledUnderlay;
+    std::array<ScaledImage, board::numPedals> scaledFaceplates;
+};

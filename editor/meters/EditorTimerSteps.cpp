@@ -1,0 +1,92 @@
+// The editor timer's display steps: tab lamps, profile LEDs, the page slide, the tuner overlay,
+// the four meters and the grill glow; and the tuner overlay's placement and order.
+
+#include "editor/GRIMHALDEAudioProcessorEditor.h"
+
+#include "editor/meters/MeterFrames.h"
+#include "processor/GRIMHALDEAudioProcessor.h"
+
+namespace
+{
+constexpr int restingIntervalMs = 33;
+constexpr int animationIntervalMs = 16;
+} // namespace
+
+void GRIMHALDEAudioProcessorEditor::updateDisplaysOnTick()
+{
+    updatePageLeds();
+
+    if (auto* leds = ampPage.ampProfileLeds.get())
+    {
+        leds->frameIndex = MeterFrames::ampProfileFrame(context.rawValue("ampProfile"), leds->frames);
+        leds->repaint();
+    }
+
+    if (pageSlide != nullptr && pageSlide->isVisible())
+        pageSlide->advance(juce::Time::getMillisecondCounterHiRes());
+
+    updateTunerOverlay();
+    updateMetersAndGlow();
+}
+
+void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
+{
+    const float levels[] = { MeterFrames::clampLevel(audioProcessor.inputMeterLeft.load(std::memory_order_relaxed)),
+                             MeterFrames::clampLevel(audioProcessor.inputMeterRight.load(std::memory_order_relaxed)),
+                             MeterFrames::clampLevel(audioProcessor.outputMeterLeft.load(std::memory_order_relaxed)),
+                             MeterFrames::clampLevel(audioProcessor.outputMeterRight.load(std::memory_order_relaxed)) };
+
+    for (size_t i = 0; i < topStrip.meterComponents.size(); ++i)
+    {
+        auto* meter = topStrip.meterComponents[i].get();
+        if (meter == nullptr)
+            continue;
+        if (i < 2)
+            meter->setPosition(levels[i]);
+        else
+        {
+            meter->frameIndex = MeterFrames::frameForLevel(levels[i], meter->frames);
+            meter->repaint();
+        }
+    }
+
+    if (auto* glow = ampPage.grillGlow.get())
+    {
+        grillGlow.advance(levels[0], levels[1]);
+        glow->setGlowAlpha(std::min(grillGlow.grillGlowLevel, 1.0f));
+    }
+}
+
+void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
+{
+    const bool shown = tunerOverlay.update(context, juce::Time::getMillisecondCounterHiRes());
+
+    const bool animating = tunerOverlay.tunerSlideRunning || (pageSlide != nullptr && pageSlide->isVisible());
+    const int interval = animating ? animationIntervalMs : restingIntervalMs;
+    if (getTimerInterval() != interval)
+        startTimer(interval);
+
+    if (!shown || tunerOverlay.tuner == nullptr || tunerOverlay.tunerDimmer == nullptr)
+        return;
+
+    // Back to front: the other children, the backdrop, the tuner, the information overlays.
+    // Always-on-top children (the resize corner) stay above whatever is brought to the front.
+    const auto staysAboveTuner = [this](juce::Component* child) {
+        return child->isAlwaysOnTop() || child == valuePopup.get(); // HOOK information overlay: || InfoOverlay.
+    };
+    int top = -1;
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (!staysAboveTuner(getChildComponent(i)))
+        {
+            top = i;
+            break;
+        }
+
+    const int tunerIndex = getIndexOfChildComponent(tunerOverlay.tuner.get());
+    if (tunerIndex >= top && getIndexOfChildComponent(tunerOverlay.tunerDimmer.get()) == tunerIndex - 1)
+        return;
+
+    tunerOverlay.tunerDimmer->toFront(false);
+    tunerOverlay.tuner->toFront(false);
+    // HOOK information overlay: every InfoOverlay child toFront(false), in child order.
+}
