@@ -63,6 +63,22 @@ float BoardControls::rawValue (const juce::String& parameterId, float fallback) 
     return fallback;
 }
 
+// The value popup listens, the control joins the editor and its parameter; a parameter the tree
+// lacks leaves the control without an attachment.
+void BoardControls::addControl (BoardUnit& unit, std::unique_ptr<MidiLearnControl<juce::Slider>> control,
+                                const juce::String& parameterId)
+{
+    if (setup.valuePopupListener != nullptr)
+        control->addListener (setup.valuePopupListener);
+
+    setup.editor.addAndMakeVisible (*control);
+    unit.controlAttachments.push_back (
+        setup.parameters.getParameter (parameterId) != nullptr
+            ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (setup.parameters, parameterId, *control)
+            : nullptr);
+    unit.controls.push_back (std::move (control));
+}
+
 void BoardControls::addBoardKnob (BoardUnit& unit, const juce::String& parameterId)
 {
     auto knob = std::make_unique<MidiLearnControl<juce::Slider>>();
@@ -81,15 +97,7 @@ void BoardControls::addBoardKnob (BoardUnit& unit, const juce::String& parameter
 
     knob->getProperties().set ("boardFmt", parameterId == "fx2Type" ? "type" : "setting");
 
-    if (setup.valuePopupListener != nullptr)
-        knob->addListener (setup.valuePopupListener);
-
-    setup.editor.addAndMakeVisible (*knob);
-    unit.controlAttachments.push_back (
-        setup.parameters.getParameter (parameterId) != nullptr
-            ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (setup.parameters, parameterId, *knob)
-            : nullptr);
-    unit.controls.push_back (std::move (knob));
+    addControl (unit, std::move (knob), parameterId);
 }
 
 void BoardControls::addBoardFader (BoardUnit& unit, const juce::String& parameterId)
@@ -101,15 +109,7 @@ void BoardControls::addBoardFader (BoardUnit& unit, const juce::String& paramete
     fader->setLookAndFeel (&faderLook);
     fader->getProperties().set ("boardFmt", "setting");
 
-    if (setup.valuePopupListener != nullptr)
-        fader->addListener (setup.valuePopupListener);
-
-    setup.editor.addAndMakeVisible (*fader);
-    unit.controlAttachments.push_back (
-        setup.parameters.getParameter (parameterId) != nullptr
-            ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (setup.parameters, parameterId, *fader)
-            : nullptr);
-    unit.controls.push_back (std::move (fader));
+    addControl (unit, std::move (fader), parameterId);
 }
 
 void BoardControls::addBoardSwitch (BoardUnit& unit, const juce::String& parameterId)

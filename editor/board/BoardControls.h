@@ -50,6 +50,8 @@ public:
     static const juce::StringArray pedalSwitch1Ids;
 
 private:
+    void addControl (BoardUnit& unit, std::unique_ptr<MidiLearnControl<juce::Slider>> control,
+                     const juce::String& parameterId);
     void addBoardKnob (BoardUnit& unit, const juce::String& parameterId);
     void addBoardFader (BoardUnit& unit, const juce::String& parameterId);
     void addBoardSwitch (BoardUnit& unit, const juce::String& parameterId);
