@@ -77,7 +77,10 @@ std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEn
 
 juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
 {
-    return { preparedSampleRate, static_cast<juce::uint32>(std::min(preparedBlockSize, longestEngineRun)), 2 };
+    // Always partitioned for the longest run, whatever the host's block: an engine prepared for
+    // runs of a sample or two would do a multiply-add per response sample for every sample, far
+    // slower than real time with a long response. Shorter runs go through it as well.
+    return { preparedSampleRate, static_cast<juce::uint32>(longestEngineRun), 2 };
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::createBuiltInConvolution(const juce::String& resourceName)

@@ -29,13 +29,6 @@ juce::File writeResponse(const juce::File& folder, const juce::String& name, flo
     return file;
 }
 
-float largestStep(const juce::AudioBuffer<float>& buffer, int start, int end)
-{
-    float largest = 0.0f;
-    for (int i = std::max(1, start); i < end; ++i)
-        largest = std::max(largest, std::abs(buffer.getSample(0, i) - buffer.getSample(0, i - 1)));
-    return largest;
-}
 } // namespace
 
 TEST(ProcessorUserResponse, ANewResponseUnderASineFadesOverInsteadOfCutting)
@@ -65,10 +58,10 @@ TEST(ProcessorUserResponse, ANewResponseUnderASineFadesOverInsteadOfCutting)
 
     // The old response goes on sounding into the first piece after the reload, and no sample
     // jumps by more than the old road's steps plus a two-piece fade's share of its level.
-    const float steady = largestStep(played, block * 20, block * 40);
+    const float steady = rig::largestStep(played, block * 20, block * 40);
     const float level = played.getMagnitude(0, block * 20, block * 20);
     ASSERT_GT(level, 1e-3f);
     EXPECT_GT(reloaded.getMagnitude(0, 0, block), 0.4f * level) << "the old response was cut";
-    EXPECT_LE(largestStep(reloaded, 0, block * 40), steady + 2.0f * level / block);
+    EXPECT_LE(rig::largestStep(reloaded, 0, block * 40), steady + 2.0f * level / block);
     EXPECT_GT(reloaded.getMagnitude(0, block * 30, block * 10), 0.1f * level) << "the new response never fades in";
 }

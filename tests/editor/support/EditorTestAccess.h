@@ -39,6 +39,11 @@ struct EditorTestAccess
     static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
     static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
 
+    // ---- board and information overlay
+    static BoardPage& board(Editor& editor) { return *editor.board; }
+    static void openInfoOverlay(Editor& editor) { editor.openInfoOverlay(); }
+    static const SkinImages& images(const Editor& editor) { return *editor.skinImages; }
+
     // ---- presets
     static PresetController& presets(Editor& editor) { return editor.presets; }
 };
