@@ -207,8 +207,10 @@ void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
 
 bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
 {
-    const juce::Slider* echoTimeKnob = nullptr; // HOOK board: the first control of the first effect unit.
-    return &knob == echoTimeKnob && context.rawValue("fx1Sync") > 0.5f;
+    if (board == nullptr || board->fxUnits().empty() || board->fxUnits().front().controls.empty())
+        return false;
+
+    return &knob == board->fxUnits().front().controls.front().get() && context.rawValue("fx1Sync") > 0.5f;
 }
 
 //==============================================================================

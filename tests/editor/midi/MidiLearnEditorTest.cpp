@@ -140,6 +140,24 @@ TEST(MidiLearnEditor, TheStereoPairsShowOnTheEffectsPageAndFollowTheParametersOn
     EXPECT_FALSE(pairs.chamberStereoButton.getToggleState());
 }
 
+TEST(MidiLearnEditor, TheEchoTimeKnobShowsANoteDivisionWhileSynced)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    auto& echo = EditorTestAccess::board(editor).fxUnits().front();
+    ASSERT_FALSE(echo.controls.empty());
+    auto& time = *echo.controls.front();
+    auto* popup = EditorTestAccess::valuePopup(editor);
+    ASSERT_NE(popup, nullptr);
+
+    time.setValue(0.6, juce::sendNotificationSync);
+    EXPECT_EQ(popup->getText(), "6.0");
+
+    rig.set("fx1Sync", 1.0f);
+    time.setValue(0.61, juce::sendNotificationSync);
+    EXPECT_EQ(popup->getText(), "1/8D");
+}
+
 TEST(MidiLearnEditor, AMenuAnsweredAfterTheEditorClosedChangesNothing)
 {
     EditorRig rig;
