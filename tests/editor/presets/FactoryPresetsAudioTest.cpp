@@ -47,13 +47,7 @@ TEST(FactoryPresetsAudio, EveryPresetPlaysAPhraseAudiblyBelowFullScale)
         const float level = std::max(rig::rms(output, 0, 0, output.getNumSamples()), rig::rms(output, 1, 0, output.getNumSamples()));
         EXPECT_GT(level, 0.01f) << entry.name << " plays at " << decibels(level) << " dBFS RMS";
 
-        // Two presets go over full scale with every input level: their saturated amplifier and
-        // boosted tone controls sit at about -8 to -10 dBFS RMS, and the road's output stage adds
-        // +4.5 dB on top. The road's levels, not the presets, must change; until then they are
-        // held to a few dB over, so that no other preset and no larger jump gets by.
-        const bool knownHot = entry.name == "GRIND666" || entry.name == "GrindingSludge";
-        const float fullScale = knownHot ? 2.0f : 1.0f;
-        EXPECT_LT(peak, fullScale) << entry.name << " peaks at " << decibels(peak) << " dBFS";
+        EXPECT_LT(peak, 1.0f) << entry.name << " peaks at " << decibels(peak) << " dBFS";
     }
 }
 } // namespace
