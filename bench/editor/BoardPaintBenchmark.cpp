@@ -1,5 +1,6 @@
 #include "editor/board/BoardPainter.h"
 #include "editor/board/BoardPictures.h"
+#include "tests/editor/support/IdleBoardHost.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 #include "tests/editor/support/EditorTestAccess.h"
 
@@ -7,30 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
-class IdleHost : public PedalBoardModel::Host
-{
-public:
-    bool isBoardActive() const override { return true; }
-    juce::Point<int> toDesignPoint (juce::Point<float> p) const override { return p.roundToInt(); }
-    void layoutPedals() override {}
-    void syncBoardSwitches() override {}
-    void repaintEditor() override {}
-    void repaintBoardArea() override {}
-    void setPointingCursor (bool) override {}
-    void showPedalSlotMenu (int) override {}
-    void showAddPedalMenu (int) override {}
-};
-} // namespace
-
 // One repaint of the whole board page at 2000 x 1348 while a pedal is dragged across the board:
 // the editor's background picture, then everything the board paints itself.
 static void BM_BoardPageRepaintWhileDragging (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     GRIMHALDEAudioProcessor processor;
-    IdleHost host;
+    IdleBoardHost host;
     PedalBoardModel model (processor.getParameterTree(), host);
     model.boardSlots = { 1, 0, 2, 3 };
     model.dragPedal = 0;

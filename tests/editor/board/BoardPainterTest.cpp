@@ -1,25 +1,12 @@
 #include "editor/board/BoardPainter.h"
 #include "editor/board/BoardPictures.h"
+#include "editor/support/IdleBoardHost.h"
 #include "processor/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class NoHost : public PedalBoardModel::Host
-{
-public:
-    bool isBoardActive() const override { return true; }
-    juce::Point<int> toDesignPoint (juce::Point<float> p) const override { return p.roundToInt(); }
-    void layoutPedals() override {}
-    void syncBoardSwitches() override {}
-    void repaintEditor() override {}
-    void repaintBoardArea() override {}
-    void setPointingCursor (bool) override {}
-    void showPedalSlotMenu (int) override {}
-    void showAddPedalMenu (int) override {}
-};
-
 juce::File screenshotFolder()
 {
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
@@ -84,7 +71,7 @@ protected:
     }
 
     std::unique_ptr<GRIMHALDEAudioProcessor> processor;
-    NoHost host;
+    IdleBoardHost host;
     PedalBoardModel model;
     BoardPainter painter;
     std::vector<BoardPainter::UnitView> pedalUnits, fxUnits;
