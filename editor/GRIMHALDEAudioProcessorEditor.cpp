@@ -36,7 +36,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     layout.loadLayout();
     loadImages();
     createControls();
-    // HOOK board: createBoardControls();
+    createBoardControls();
     initialiseMidiControls();
     createPageSlide();
 
@@ -55,6 +55,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
 
 GRIMHALDEAudioProcessorEditor::~GRIMHALDEAudioProcessorEditor()
 {
+    InfoOverlay::dismissAllWithin(*this);
     audioProcessor.midiBindings.cancelLearn();
     reportBindingsChange();
     beingDestroyed = true;
@@ -206,8 +207,10 @@ void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
 
 bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
 {
-    const juce::Slider* echoTimeKnob = nullptr; // HOOK board: the first control of the first effect unit.
-    return &knob == echoTimeKnob && context.rawValue("fx1Sync") > 0.5f;
+    if (board == nullptr || board->fxUnits().empty() || board->fxUnits().front().controls.empty())
+        return false;
+
+    return &knob == board->fxUnits().front().controls.front().get() && context.rawValue("fx1Sync") > 0.5f;
 }
 
 //==============================================================================
@@ -240,8 +243,15 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
                     3);
     ampPage.layoutHeadLogo(context);
     topStrip.layoutSwitches(context);
-    // HOOK board: layoutBoardUnit for every pedal unit, then every effect unit.
-    // HOOK board: with at least two effect units, placeStereoPair for echo and chamber (StereoPairs.h).
+    if (board != nullptr)
+        board->layoutUnits();
+    if (board != nullptr && board->fxUnits().size() >= 2)
+    {
+        placeStereoPair(stereoPairs.echoMonoButton, stereoPairs.echoStereoButton,
+                        board->fxUnits()[0].getDesignBounds(), canvas);
+        placeStereoPair(stereoPairs.chamberMonoButton, stereoPairs.chamberStereoButton,
+                        board->fxUnits()[1].getDesignBounds(), canvas);
+    }
     layoutPageTabs();
     ampPage.layoutCabButtons(context);
     ampPage.layoutGrillGlow(context);
@@ -323,10 +333,16 @@ void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
         return;
     }
 
+    // On pages 0 and 2 the board draws the picture itself, composed once with what does not move.
+    if (boardPage && board != nullptr)
+    {
+        board->paintBoardAndFx(g);
+        return;
+    }
+
     const auto area = canvas.canvasBounds();
     auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
     g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
-    // HOOK board: on pages 0 and 2, paintBoardAndFx(g).
 }
 
 //==============================================================================
@@ -334,14 +350,16 @@ void GRIMHALDEAudioProcessorEditor::timerCallback()
 {
     reportBindingsChange();
     updateStereoButtons();
-    // HOOK information overlay: MIDI button captions.
+    updateInfoOverlayCaption();
     if (beingDestroyed)
         return;
-    // HOOK board: pedal chain from the parameter.
+    if (board != nullptr)
+        board->syncChainFromParameter();
     updateTransposeSwitch();
     if (currentPage == 1)
         updateCabButtons();
-    // HOOK board: else syncBoardSwitches().
+    else if (board != nullptr)
+        board->syncBoardSwitches();
     updateDisplaysOnTick();
 }
 
@@ -359,11 +377,6 @@ void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
 {
     showCabinetChoice();
-}
-
-void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
-{
-    // HOOK information overlay: open it.
 }
 
 //==============================================================================

@@ -21,6 +21,8 @@
 #include "editor/meters/GrillGlow.h"
 #include "editor/pages/PageSlideComponent.h"
 #include "editor/tuner/TunerOverlay.h"
+#include "editor/board/BoardPage.h"
+#include "editor/info/InfoOverlay.h"
 #include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
@@ -47,7 +49,11 @@ public:
     explicit GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner);
     ~GRIMHALDEAudioProcessorEditor() override;
 
-    // HOOK board: mouseMove, mouseExit, mouseDown, mouseDrag, mouseUp overrides.
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
@@ -80,6 +86,8 @@ private:
     void updateTransposeSwitch();
     void updateCabButtons();
     void openInfoOverlay();
+    void updateInfoOverlayCaption();
+    void createBoardControls();
     // Tells the host once about a MIDI binding made or cleared since the last report.
     void reportBindingsChange();
 
@@ -124,7 +132,7 @@ private:
     std::array<PageButton, 4> pageButtons;            // PAGEPEDAL, PAGEAMP, PAGEFX, PAGETUNER
     std::array<juce::ImageComponent, 4> pageTextImages;
     int currentPage = 1;
-    // HOOK board: pictures, fader look, faceplates, board painting fields, board model, units.
+    std::unique_ptr<BoardPage> board; // board pictures, model, units and painting (editor/board)
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
     PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };

@@ -77,7 +77,10 @@ std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEn
 
 juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
 {
-    return { preparedSampleRate, static_cast<juce::uint32>(std::min(preparedBlockSize, longestEngineRun)), 2 };
+    // Always partitioned for the longest run, whatever the host's block: an engine prepared for
+    // runs of a sample or two would do a multiply-add per response sample for every sample, far
+    // slower than real time with a long response. Shorter runs go through it as well.
+    return { preparedSampleRate, static_cast<juce::uint32>(longestEngineRun), 2 };
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::createBuiltInConvolution(const juce::String& resourceName)
@@ -123,13 +126,15 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
     // No piece runs now. The audio side's reference may still be a retired engine that has just
     // left the retire list: replacing it here frees that engine on this thread, not on the audio one.
     userCabinetInUse = publishedUserCabinet.load();
+    userCabinetOutgoing.reset();
 }
 
 void CabinetImpulseResponses::release()
 {
     const std::lock_guard<std::mutex> lock(loaderLock);
     publishedUserCabinet.emptyRetireList();
-    userCabinetInUse = publishedUserCabinet.load(); // as in prepare
+    userCabinetInUse = publishedUserCabinet.load();
+    userCabinetOutgoing.reset(); // as in prepare
     for (auto& engine : builtInCabinets)
         engine.reset();
 }
@@ -294,9 +299,16 @@ bool CabinetImpulseResponses::hasRetiredEngines() const
     return publishedUserCabinet.hasRetired();
 }
 
-void CabinetImpulseResponses::updateUserEngine() noexcept
+void CabinetImpulseResponses::updateUserEngine(const Engine* heard) noexcept
 {
-    userCabinetInUse = publishedUserCabinet.load();
+    // The retire list holds a replaced engine until this side lets go, so neither reference
+    // dropped here is ever the last one. The look is wait-free: when the loader is swapping the
+    // pointer at this instant, the engine in use stays for one more piece.
+    if (heard != nullptr && heard == userCabinetInUse.get() && userCabinetOutgoing.get() != heard)
+        userCabinetOutgoing = userCabinetInUse;
+    publishedUserCabinet.tryLoad(userCabinetInUse);
+    if (userCabinetOutgoing.get() != heard || userCabinetOutgoing == userCabinetInUse)
+        userCabinetOutgoing.reset();
 }
 
 CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine(int choice) const noexcept

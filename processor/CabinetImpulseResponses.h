@@ -69,8 +69,13 @@ public:
     void collectRetiredEngines();
     bool hasRetiredEngines() const;
 
-    // Audio thread, once per piece: takes the published user engine as the one in use.
-    void updateUserEngine() noexcept;
+    // Audio thread, once per piece: takes the published user engine as the one in use. heard:
+    // the engine the cabinet stage convolved with in the last piece; when that is a user engine
+    // being replaced, it is kept (getOutgoingUserEngine) until the stage has faded it out.
+    void updateUserEngine(const Engine* heard = nullptr) noexcept;
+
+    // Audio thread: the replaced user engine the stage still hears, or null.
+    Engine* getOutgoingUserEngine() const noexcept { return userCabinetOutgoing.get(); }
 
     // Audio thread: the engine of a choice (1..3 built-in, 4 the user engine in use), null for none.
     Engine* getEngine(int choice) const noexcept;
@@ -114,7 +119,8 @@ private:
 
     std::array<std::shared_ptr<Engine>, numBuiltInCabinets> builtInCabinets;
     RetiringHandOver<Engine> publishedUserCabinet;
-    std::shared_ptr<Engine> userCabinetInUse; // the audio thread's own reference
+    std::shared_ptr<Engine> userCabinetInUse;   // the audio thread's own reference
+    std::shared_ptr<Engine> userCabinetOutgoing; // a replaced one the stage still fades out
     juce::String customIrPath;
 
     double preparedSampleRate = 0.0; // 0 until the first prepare: a user engine then waits for it

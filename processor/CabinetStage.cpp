@@ -91,6 +91,9 @@ void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, con
     cabinetWaitSamples = 0;
     state = FadeState::idle;
     cabinetFadeGain = 1.0f;
+    heardSincePrepare = false;
+    preparedChoice = irEnabled ? choice : 0;
+    engineHeard = nullptr;
 }
 
 void CabinetStage::switchTo(int wanted, const Engines& engines, int numSamples)
@@ -116,7 +119,8 @@ void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int
 }
 
 void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
-                           bool irEnabled, const Engines& engines, float ampShare, float ampProfile)
+                           bool irEnabled, const Engines& engines, float ampShare, float ampProfile,
+                           juce::dsp::Convolution* outgoingUser)
 {
     if (numSamples <= 0)
         return;
@@ -124,20 +128,38 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
     channels = juce::jlimit(0, piece.getNumChannels(), channels);
 
     const int wanted = wantedChoice(irChoice, irEnabled, engines);
-    const int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
+    int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
+
+    // The choice preparation was given, whose engine arrived only after it (a user response that
+    // a state restore loaded), is taken at once: nothing has been heard that a fade would spare.
+    if (!heardSincePrepare && state == FadeState::idle && wanted != current && wanted == preparedChoice)
+    {
+        cabinetEnabledInUse = wanted != 0;
+        if (wanted != 0)
+            cabinetResponseInUse = wanted;
+        cabinetGain = trimTarget(cabinetEnabledInUse ? cabinetResponseInUse : 0, ampShare, ampProfile);
+        current = wanted;
+        outgoingUser = nullptr;
+    }
+
+    // A new user response while the old one plays: the old one fades out like a changed choice.
+    const auto userChoice = static_cast<size_t>(CabinetImpulseResponses::userCabinetChoice);
+    const bool userReplaced = current == CabinetImpulseResponses::userCabinetChoice && outgoingUser != nullptr
+                              && outgoingUser != engines[userChoice];
+    const bool differs = wanted != current || userReplaced;
 
     switch (state)
     {
         case FadeState::idle:
-            if (wanted != current)
+            if (differs)
                 state = FadeState::fadingOut;
             break;
         case FadeState::fadingOut:
-            if (wanted == current)
+            if (!differs)
                 state = FadeState::fadingIn;
             break;
         case FadeState::fadingIn:
-            if (wanted != current)
+            if (differs)
             {
                 if (cabinetFadeGain > 0.0f)
                 {
@@ -153,7 +175,7 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
             }
             break;
         case FadeState::waiting:
-            if (wanted != current)
+            if (differs)
                 switchTo(wanted, engines, numSamples);
             else if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
                 cabinetWaitPieces = 1;
@@ -161,8 +183,13 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
     }
 
     juce::dsp::Convolution* engine = cabinetEnabledInUse ? engines[static_cast<size_t>(cabinetResponseInUse)] : nullptr;
+    // Until the switch, the replaced user engine goes on sounding while it fades.
+    if (userReplaced && state != FadeState::waiting)
+        engine = outgoingUser;
     if (engine != nullptr && channels > 0)
         convolve(piece, numSamples, channels, *engine);
+    engineHeard = engine;
+    heardSincePrepare = true;
 
     const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
     cabinetGain = applyPieceRamp(piece, channels, numSamples, cabinetGain,

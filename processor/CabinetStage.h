@@ -21,11 +21,14 @@ public:
     void prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
                  float ampProfile);
 
-    // Runs the stage on the first `channels` channels of the piece in place. ampShare: the
+    // Runs the stage on the first `channels` channels of the piece in place. outgoingUser: a
+    // replaced user engine still to be faded out (null when none); a new user response then
+    // switches like a change of choice. ampShare: the
     // amplifier section's share of the piece, 1 when it ran, 0 when it was skipped, in between
     // while "ampbypass" fades.
     void process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice, bool irEnabled,
-                 const Engines& engines, float ampShare, float ampProfile);
+                 const Engines& engines, float ampShare, float ampProfile,
+                 juce::dsp::Convolution* outgoingUser = nullptr);
 
     // The trim target in linear gain for choice i (0 none, 1 to 4) with the amplifier section's
     // share (1 with it, 0 without, between the two along a fade).
@@ -43,6 +46,8 @@ public:
     int responseInUse() const noexcept { return cabinetResponseInUse; }
     bool enabledInUse() const noexcept { return cabinetEnabledInUse; }
     float fadeGain() const noexcept { return cabinetFadeGain; }
+    // The engine the last piece was convolved with, or null.
+    const juce::dsp::Convolution* heardEngine() const noexcept { return engineHeard; }
 
 private:
     static float trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile);
@@ -59,4 +64,9 @@ private:
     int cabinetWaitSamples = 0;
     FadeState state = FadeState::idle;
     float cabinetFadeGain = 1.0f;
+    // Until the first piece is heard after preparation, the choice preparation was given (0 with
+    // the cabinet off) is taken at once when its engine arrives late.
+    bool heardSincePrepare = false;
+    int preparedChoice = 0;
+    const juce::dsp::Convolution* engineHeard = nullptr;
 };

@@ -142,7 +142,13 @@ void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBy
     pendingAmpIndex.store(roundProfileIndex(ampProfileParam->load()));
     ampReloadPending.store(true);
     stereoChangePending.store(true);
-    triggerAsyncUpdate();
+
+    // On the message thread the models are built now, so that a render that starts right after
+    // the restore (an offline bounce) plays the restored profile the same way every time.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
 }
 
 juce::String GRIMHALDEAudioProcessor::getCustomIrPath() const

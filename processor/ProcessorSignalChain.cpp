@@ -64,7 +64,7 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
         mono = false;
     }
     // The cabinet trims the two roads differently and moves its trim along with the fade.
-    cabinets.updateUserEngine();
+    cabinets.updateUserEngine(cabinetStage.heardEngine());
     const auto engines = cabinetEngines();
     const auto profileInUse = static_cast<float>(ampWindows.getProfileInUse());
     if (ampRoad.isFading())
@@ -76,7 +76,7 @@ void GRIMHALDEAudioProcessor::processSignalChain(juce::AudioBuffer<float>& piece
 
     const int cabinetChannels = mono ? 1 : pieceChannels;
     cabinetStage.process(piece, numSamples, cabinetChannels, irChoiceParam->load(), isOn(irEnableParam), engines,
-                         ampRoad.sectionShare(), profileInUse);
+                         ampRoad.sectionShare(), profileInUse, cabinets.getOutgoingUserEngine());
 
     if (isOn(fxBypassParam))
     {

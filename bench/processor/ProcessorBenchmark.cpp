@@ -45,49 +45,144 @@ juce::AudioBuffer<float> guitarLine(double rate)
     return line;
 }
 
-void processWholeRoad(benchmark::State& state, double rate, RoadSetting setting)
+// What is played: the guitar line round and round, or one loud chord and then digital silence
+// (every tail decaying towards the smallest numbers).
+enum class Playing
+{
+    guitarLine,
+    silenceAfterChord
+};
+
+struct RoadRun
+{
+    double rate = 48000.0;
+    RoadSetting setting = RoadSetting::everySectionOn;
+    int preparedBlock = blockSize;
+    int deliveredBlock = blockSize;
+    Playing playing = Playing::guitarLine;
+    // The instance is a fresh one given the settings' saved state, as a host restores a session.
+    bool restoredFromState = false;
+};
+
+std::unique_ptr<GRIMHALDEAudioProcessor> makeProcessor(RoadSetting setting)
+{
+    std::unique_ptr<juce::AudioProcessor> created { createPluginFilter() };
+    std::unique_ptr<GRIMHALDEAudioProcessor> processor(dynamic_cast<GRIMHALDEAudioProcessor*>(created.get()));
+    if (processor != nullptr)
+        created.release();
+    if (processor != nullptr && setting == RoadSetting::everySectionOn)
+        switchEverySectionOn(*processor);
+    return processor;
+}
+
+void processWholeRoad(benchmark::State& state, RoadRun run)
 {
     // The processor's timer, async update and loader thread want the framework's message manager.
     const juce::ScopedJuceInitialiser_GUI framework;
-    std::unique_ptr<juce::AudioProcessor> created { createPluginFilter() };
-    auto* processor = dynamic_cast<GRIMHALDEAudioProcessor*>(created.get());
+    auto processor = makeProcessor(run.setting);
     if (processor == nullptr)
     {
         state.SkipWithError("the factory made no GRIMHALDE processor");
         return;
     }
 
-    if (setting == RoadSetting::everySectionOn)
-        switchEverySectionOn(*processor);
-    processor->setPlayConfigDetails(2, 2, rate, blockSize);
-    processor->prepareToPlay(rate, blockSize);
+    if (run.restoredFromState)
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        processor = makeProcessor(RoadSetting::startUp);
+        processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    }
 
-    const auto line = guitarLine(rate);
-    juce::AudioBuffer<float> block(2, blockSize);
+    const double rate = run.rate;
+    const int delivered = run.deliveredBlock;
+    processor->setPlayConfigDetails(2, 2, rate, run.preparedBlock);
+    processor->prepareToPlay(rate, run.preparedBlock);
+
+    auto line = guitarLine(rate);
+    if (run.playing == Playing::silenceAfterChord)
+    {
+        // Two seconds of the loud line, then silence from the benchmark's first block on.
+        juce::AudioBuffer<float> block(2, blockSize);
+        juce::MidiBuffer midi;
+        for (int start = 0; start + blockSize <= line.getNumSamples(); start += blockSize)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom(channel, 0, line, channel, start, blockSize);
+            block.applyGain(4.0f);
+            processor->processBlock(block, midi);
+        }
+        line.clear();
+    }
+
+    const int length = line.getNumSamples() / delivered * delivered;
+    juce::AudioBuffer<float> block(2, delivered);
     juce::MidiBuffer midi;
     int position = 0;
 
     for (auto _ : state)
     {
         for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom(channel, 0, line, channel, position, blockSize);
+            block.copyFrom(channel, 0, line, channel, position, delivered);
         processor->processBlock(block, midi);
         benchmark::DoNotOptimize(block.getReadPointer(0));
-        position = (position + blockSize) % line.getNumSamples();
+        position = (position + delivered) % length;
     }
 
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / rate,
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * delivered / rate,
                                                     benchmark::Counter::kIsRate);
     processor->releaseResources();
 }
 
-void BM_ProcessorStartUp48k(benchmark::State& state) { processWholeRoad(state, 48000.0, RoadSetting::startUp); }
-void BM_ProcessorStartUp44k1(benchmark::State& state) { processWholeRoad(state, 44100.0, RoadSetting::startUp); }
-void BM_ProcessorEverySectionOn48k(benchmark::State& state) { processWholeRoad(state, 48000.0, RoadSetting::everySectionOn); }
-void BM_ProcessorEverySectionOn44k1(benchmark::State& state) { processWholeRoad(state, 44100.0, RoadSetting::everySectionOn); }
+void BM_ProcessorStartUp48k(benchmark::State& state) { processWholeRoad(state, { 48000.0, RoadSetting::startUp }); }
+void BM_ProcessorStartUp44k1(benchmark::State& state) { processWholeRoad(state, { 44100.0, RoadSetting::startUp }); }
+void BM_ProcessorEverySectionOn48k(benchmark::State& state) { processWholeRoad(state, { 48000.0 }); }
+void BM_ProcessorEverySectionOn44k1(benchmark::State& state) { processWholeRoad(state, { 44100.0 }); }
+
+// Every section on, stereo, at a block size prepared and delivered alike (range(1)), or prepared
+// at range(1) and delivered at range(2); range(0) is the rate in Hz.
+void BM_ProcessorEverySectionOnBlocks(benchmark::State& state)
+{
+    RoadRun run;
+    run.rate = static_cast<double>(state.range(0));
+    run.preparedBlock = static_cast<int>(state.range(1));
+    run.deliveredBlock = static_cast<int>(state.range(2));
+    processWholeRoad(state, run);
+}
+
+void BM_ProcessorSilenceAfterAChord44k1(benchmark::State& state)
+{
+    RoadRun run;
+    run.rate = 44100.0;
+    run.playing = Playing::silenceAfterChord;
+    processWholeRoad(state, run);
+}
+
+void BM_ProcessorRestoredFromState44k1(benchmark::State& state)
+{
+    RoadRun run;
+    run.rate = 44100.0;
+    run.restoredFromState = true;
+    processWholeRoad(state, run);
+}
 } // namespace
 
 BENCHMARK(BM_ProcessorStartUp48k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ProcessorStartUp44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ProcessorEverySectionOn48k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ProcessorEverySectionOn44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ProcessorEverySectionOnBlocks)
+    ->ArgNames({ "rate", "prepared", "delivered" })
+    ->Apply([](benchmark::internal::Benchmark* rows) {
+        for (const int rate : { 44100, 96000 })
+        {
+            for (const int size : { 16, 32, 128, 512, 2048 })
+                rows->Args({ rate, size, size });
+            rows->Args({ rate, 1, 1 });
+            rows->Args({ rate, 512, 1 });
+        }
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+BENCHMARK(BM_ProcessorSilenceAfterAChord44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ProcessorRestoredFromState44k1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

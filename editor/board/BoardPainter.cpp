@@ -32,20 +32,23 @@ const juce::StringArray BoardPainter::noteDivisionNames { "1/64T", "1/64", "1/32
                                                           "1/16",  "1/8T", "1/16D", "1/8",   "1/4T", "1/8D",  "1/4",
                                                           "1/2T",  "1/4D", "1/2",   "1/1T",  "1/2D", "1/1",   "1/1D" };
 
-const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& source, juce::Rectangle<int> target)
+const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& sourceImage, juce::Rectangle<int> target)
 {
-    if (source.isNull() || target.isEmpty())
+    if (sourceImage.isNull() || target.isEmpty())
     {
         image = {};
         size = {};
+        source = nullptr;
         return image;
     }
 
-    if (image.isNull() || size.getWidth() != target.getWidth() || size.getHeight() != target.getHeight())
+    if (image.isNull() || source != sourceImage.getPixelData() || size.getWidth() != target.getWidth()
+        || size.getHeight() != target.getHeight())
     {
-        image = source.getWidth() == target.getWidth() && source.getHeight() == target.getHeight()
-                    ? source
-                    : source.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+        source = sourceImage.getPixelData();
+        image = sourceImage.getWidth() == target.getWidth() && sourceImage.getHeight() == target.getHeight()
+                    ? sourceImage
+                    : sourceImage.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
         size = target.withZeroOrigin();
     }
 
@@ -55,7 +58,8 @@ const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& source, ju
 void BoardPainter::setPictures (Pictures newPictures)
 {
     pictures = std::move (newPictures);
-    scaledSheet = {};
+    scaledBoardSheet = {};
+    scaledFxSheet = {};
     scaledUnderlay = {};
     scaledFaceplates = {};
     staticLayer = {};
@@ -188,7 +192,7 @@ void BoardPainter::paintSheet (juce::Graphics& g, const Frame& frame)
                              ? (pictures.boardBackground.isValid() ? pictures.boardBackground : pictures.pedalSheet)
                              : pictures.fxSheet;
     const auto target = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1348));
-    const auto& scaled = scaledSheet.get (source, target);
+    const auto& scaled = (frame.currentPage == 0 ? scaledBoardSheet : scaledFxSheet).get (source, target);
 
     if (scaled.isValid())
         g.drawImageAt (scaled, target.getX(), target.getY());

@@ -73,6 +73,7 @@ private:
     {
         juce::Image image;
         juce::Rectangle<int> size;
+        const juce::ImagePixelData* source = nullptr;
 
         const juce::Image& get (const juce::Image& source, juce::Rectangle<int> target);
     };
@@ -104,7 +105,7 @@ private:
     juce::Image staticLayer;
     juce::Rectangle<int> staticLayerArea;
     LayerKey staticLayerKey;
-    ScaledImage scaledSheet;
+    ScaledImage scaledBoardSheet, scaledFxSheet;
     ScaledImage scaledUnderlay;
     std::array<ScaledImage, board::numPedals> scaledFaceplates;
 };

@@ -10,6 +10,8 @@ ModalOverlay::ModalOverlay(juce::Component* parent, const juce::String& title, b
     jassert(parent != nullptr);
     setOpaque(false);
     setLookAndFeel(&look);
+    // Tab moves between the dialog's own field and buttons, never to a control under it.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
     if (parent != nullptr)
     {
@@ -121,29 +123,28 @@ void ModalOverlay::resized()
 
 void ModalOverlay::finishInput(bool accepted)
 {
-    if (answered)
-        return;
-
-    answered = true;
-    juce::Component::SafePointer<ModalOverlay> self(this);
-
-    if (textCallback)
-        textCallback(accepted, textEditor.getText());
-
-    if (self != nullptr)
-        close();
+    finish([this, accepted] {
+        if (textCallback)
+            textCallback(accepted, textEditor.getText());
+    });
 }
 
 void ModalOverlay::finishConfirm(bool accepted)
+{
+    finish([this, accepted] {
+        if (confirmCallback)
+            confirmCallback(accepted);
+    });
+}
+
+void ModalOverlay::finish(const std::function<void()>& runCallback)
 {
     if (answered)
         return;
 
     answered = true;
     juce::Component::SafePointer<ModalOverlay> self(this);
-
-    if (confirmCallback)
-        confirmCallback(accepted);
+    runCallback();
 
     if (self != nullptr)
         close();

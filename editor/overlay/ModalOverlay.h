@@ -80,6 +80,8 @@ private:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void componentBeingDeleted(juce::Component& component) override;
 
+    // Answers once: runs the callback, then closes unless the callback already closed it.
+    void finish(const std::function<void()>& runCallback);
     void answer(bool accepted);
     void closeWithoutAnswer();
     void detachFromParent();

@@ -98,13 +98,14 @@ void GRIMHALDEAudioProcessorEditor::updatePageVisibility()
         ampPage.cord->setVisible(ampPageShown);
 
     updateTunerOverlay();
-    // HOOK board: pedal unit i visible on page 0 while pedal i sits in a slot; effect units on page 2.
+    if (board != nullptr)
+        board->updatePageVisibility();
     stereoPairs.setVisible(currentPage == 2);
-    // HOOK board: clear the handle hover (hoverSlot, hoverHandle = -1).
 
     if (ampPageShown)
         updateCabButtons();
-    // HOOK board: else syncBoardSwitches().
+    else if (board != nullptr)
+        board->syncBoardSwitches();
 }
 
 void GRIMHALDEAudioProcessorEditor::updatePageLeds()

@@ -1,5 +1,7 @@
 #include "editor/skin/SkinImages.h"
 
+#include "editor/board/BoardPictures.h"
+
 #include "BinaryData.h"
 
 #include <algorithm>
@@ -97,8 +99,26 @@ SkinImages::SkinImages()
         GRIMHALDE_SKIN_IMAGE(pageTextImages[2], page_text_fx_png),
         GRIMHALDE_SKIN_IMAGE(pageTextImages[3], page_text_tuner_png),
         GRIMHALDE_SKIN_IMAGE(infoBackgroundImage, info_background_png),
+        GRIMHALDE_SKIN_IMAGE(pedalSheet, morvakpedals_png),
+        GRIMHALDE_SKIN_IMAGE(brenmorSheet, brenmorpedals_png),
+        GRIMHALDE_SKIN_IMAGE(swoleFaceplate, swolepedal_png),
+        GRIMHALDE_SKIN_IMAGE(fxSheet, morvakfx_png),
+        GRIMHALDE_SKIN_IMAGE(footswitchOnImage, Footswitch_ON_512x512_png),
+        GRIMHALDE_SKIN_IMAGE(footswitchOffImage, Footswitch_OFF_512x512_png),
+        GRIMHALDE_SKIN_IMAGE(ledOffImage, LED_OFF_256x256_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[0], led_green_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[1], led_yellow_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[2], led_orange_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[3], led_red_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[4], led_blue_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[5], led_pink_png),
+        GRIMHALDE_SKIN_IMAGE(ledImages[6], led_white_png),
     };
     decodeAll(pictures);
+
+    const auto board = board::makeBoardPictures(pedalSheet, brenmorSheet, swoleFaceplate, fxSheet);
+    pedalFaceplates = board.pedalFaceplates;
+    boardSheetCleared = board.boardBackground;
 }
 
 void SkinImages::keepForTheProcess()

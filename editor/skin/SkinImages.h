@@ -50,6 +50,15 @@ struct SkinImages
     std::array<juce::Image, 4> pageTextImages;
     juce::Image infoBackgroundImage;
 
+    // ---- board (pages 0 and 2): the pedal and effects sheets, footswitch and lamp pictures, and
+    // what is cut out of the sheets once: the seven faceplates and the pedal sheet with the four
+    // pedal rectangles cleared.
+    juce::Image pedalSheet, brenmorSheet, swoleFaceplate, fxSheet;
+    juce::Image footswitchOnImage, footswitchOffImage, ledOffImage;
+    std::array<juce::Image, 7> ledImages; // green, yellow, orange, red, blue, pink, white
+    std::array<juce::Image, 7> pedalFaceplates;
+    juce::Image boardSheetCleared;
+
     JUCE_DECLARE_NON_COPYABLE(SkinImages)
 };
 

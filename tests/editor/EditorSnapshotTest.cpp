@@ -111,4 +111,36 @@ TEST(EditorSnapshot, TheBackgroundFillsTheCanvasWithBlackBandsBeside)
     EXPECT_EQ(snapshot.getPixelAt(1150, 337), juce::Colour(juce::Colours::black));
     EXPECT_NE(snapshot.getPixelAt(600, 337), juce::Colour(juce::Colours::black));
 }
+TEST(EditorSnapshot, WithoutPicturesTheEditorIsGreyWithItsNameInTheMiddle)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    EditorTestAccess::backgroundImage(editor) = {};
+    EditorTestAccess::boardBackgroundImage(editor) = {};
+    editor.setSize(2000, 1348);
+
+    // Over the grill and in the middle of the canvas only the editor itself paints.
+    const auto grill = editor.createComponentSnapshot({ 900, 350, 200, 100 }, false);
+    EXPECT_EQ(grill.getPixelAt(100, 50), juce::Colour(0xff3c3c3c));
+
+    const auto middle = editor.createComponentSnapshot({ 900, 664, 200, 20 }, false);
+    int whitePixels = 0;
+    for (int y = 0; y < middle.getHeight(); ++y)
+        for (int x = 0; x < middle.getWidth(); ++x)
+            whitePixels += middle.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(whitePixels, 20); // "Corvel Mini" in white, visible
+}
+
+TEST(EditorSnapshot, TheAmplifierPagePaintsTheBackgroundEvenWithABoardBackground)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    editor.setSize(2000, 1348);
+    const SharedSkinImages images;
+    const auto backgroundPixel = images->backgroundImage.getPixelAt(1000, 400);
+    ASSERT_NE(backgroundPixel, images->boardBackgroundImage.getPixelAt(1000, 400));
+
+    ASSERT_TRUE(EditorTestAccess::boardBackgroundImage(editor).isValid());
+    EXPECT_EQ(editor.createComponentSnapshot({ 1000, 400, 1, 1 }, false).getPixelAt(0, 0), backgroundPixel);
+}
 } // namespace

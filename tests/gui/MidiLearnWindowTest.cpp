@@ -172,6 +172,24 @@ TEST_F(MidiLearnWindow, ARightClickOnASwitchOpensItsMenuWithTheToggleLearnAndDoe
     EXPECT_LT(rig->get("gatebypass"), 0.5f);
 }
 
+TEST_F(MidiLearnWindow, ClickingMonoUnderTheEchoSelectsTheMonoEcho)
+{
+    openWindow();
+    EditorTestAccess::setPage(editor(), 2);
+    pump(600);
+    auto& pairs = EditorTestAccess::stereoPairs(editor());
+    ASSERT_TRUE(pairs.echoMonoButton.isShowing());
+    ASSERT_GT(pairs.echoMonoButton.getWidth(), 0);
+    ASSERT_GT(rig->get("fxEchoStereo"), 0.5f);
+
+    clickAt(screenCentre(pairs.echoMonoButton));
+    EXPECT_LT(rig->get("fxEchoStereo"), 0.5f);
+    EXPECT_TRUE(pairs.echoMonoButton.getToggleState());
+    EXPECT_FALSE(pairs.echoStereoButton.getToggleState());
+    EXPECT_TRUE(pairs.chamberStereoButton.getToggleState());
+    screenshot("stereo_pairs_echo_mono");
+}
+
 TEST_F(MidiLearnWindow, TheOverviewListsTheSectionsAtItsTargetAndOpensTheirTargets)
 {
     openWindow();

@@ -1,6 +1,7 @@
 #include "support/DelayMeasurement.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -219,6 +220,79 @@ TEST(HostedPlugin, ReportedLatencyIsTheDelayOfTheAmplifierAwayFrom48kHz)
     const auto delay = estimateDelay(lines[1], 44100.0, lines[0], 48000.0, 8820, static_cast<int>(1.5 * 44100.0));
     EXPECT_GT(delay.correlation, 0.9) << "the two rates do not sound alike";
     EXPECT_NEAR(delay.samples, reportedLatency[1], 1.0) << "reported " << reportedLatency[1] << " samples at 44.1 kHz";
+}
+
+// A stereo response file of `seconds` at 48 kHz: a click, then a decaying noise tail.
+juce::File writeLongResponse(const juce::File& folder, double seconds)
+{
+    const int length = static_cast<int>(seconds * 48000.0);
+    juce::AudioBuffer<float> response(2, length);
+    std::minstd_rand noise(3);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            response.setSample(channel, i, i == 0 ? 0.9f : 0.3f * value(noise) * std::exp(-i / 6000.0f));
+
+    auto file = folder.getChildFile("long-response.wav");
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(file.createOutputStream().release(), 48000.0, 2, 24, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer(response, 0, length);
+    return file;
+}
+
+TEST(HostedPlugin, AnOfflineBounceOfAStateWithALongUserResponsePlaysFromTheStartTheSameEveryTime)
+{
+    const auto folder = juce::File::createTempFile("bounce");
+    folder.createDirectory();
+    const auto responseFile = writeLongResponse(folder, 4.0);
+
+    // The session's state: the user response on, as a host has saved it.
+    juce::MemoryBlock state;
+    {
+        juce::String error;
+        auto plugin = loadBuiltPlugin(48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        juce::String missing;
+        ASSERT_TRUE(applySettings(*plugin, { { "IR Enable", 1.0f }, { "IR Choice", 1.0f } }, missing)) << missing;
+        juce::MemoryBlock saved;
+        plugin->getStateInformation(saved);
+        auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        xml->setAttribute("customIrPath", responseFile.getFullPathName());
+        juce::AudioProcessor::copyXmlToBinary(*xml, state);
+    }
+
+    // Two bounces: prepared, the state restored, rendered at once and faster than real time.
+    std::vector<float> bounces[2];
+    for (auto& bounce : bounces)
+    {
+        juce::String error;
+        auto plugin = loadBuiltPlugin(48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        plugin->setNonRealtime(true);
+        plugin->setPlayConfigDetails(2, 2, 48000.0, 512);
+        plugin->prepareToPlay(48000.0, 512);
+        plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        bounce = playLine(*plugin, 48000.0, 512, 1.5);
+        plugin->releaseResources();
+    }
+    folder.deleteRecursively();
+
+    // The line sounds from its first milliseconds on; no block of the first second is silent.
+    for (int start = 0; start + 480 <= 48000; start += 480)
+    {
+        double energy = 0.0;
+        for (int i = start; i < start + 480; ++i)
+            energy += static_cast<double>(bounces[0][static_cast<size_t>(i)]) * bounces[0][static_cast<size_t>(i)];
+        ASSERT_GT(std::sqrt(energy / 480.0), 1e-4) << "silent from " << start / 48.0 << " ms";
+    }
+
+    ASSERT_EQ(bounces[0].size(), bounces[1].size());
+    for (size_t i = 0; i < bounces[0].size(); ++i)
+        ASSERT_EQ(bounces[0][i], bounces[1][i]) << "the bounces differ from sample " << i;
 }
 } // namespace
 

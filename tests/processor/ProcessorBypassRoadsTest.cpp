@@ -45,14 +45,6 @@ juce::AudioBuffer<float> runBlocks(ProcessorRig& rig, const juce::AudioBuffer<fl
     return output;
 }
 
-// The largest difference between neighbouring samples of channel 0 over a range.
-float largestStep(const juce::AudioBuffer<float>& buffer, int start, int end)
-{
-    float largest = 0.0f;
-    for (int i = std::max(1, start); i < end; ++i)
-        largest = std::max(largest, std::abs(buffer.getSample(0, i) - buffer.getSample(0, i - 1)));
-    return largest;
-}
 } // namespace
 
 TEST(ProcessorBypassRoads, AnImpulseThroughEachBypassComesOutAtTheReportedLatency)
@@ -119,8 +111,8 @@ TEST(ProcessorBypassRoads, TogglingABypassUnderASineStepsNoMoreThanAFadeWould)
 
         // Each road's own largest step, once it has settled, and a fade's share of the jump
         // between the two roads (the fade runs 8 ms).
-        const float processedStep = largestStep(output, block * 20, block * 40);
-        const float bypassedStep = largestStep(output, block * 60, block * 80);
+        const float processedStep = rig::largestStep(output, block * 20, block * 40);
+        const float bypassedStep = rig::largestStep(output, block * 60, block * 80);
         float largestJump = 0.0f;
         for (int i = block * 20; i < block * 40; ++i)
             largestJump = std::max(largestJump, std::abs(output.getSample(0, i)) + 0.3f);
@@ -128,7 +120,7 @@ TEST(ProcessorBypassRoads, TogglingABypassUnderASineStepsNoMoreThanAFadeWould)
         const float allowed = std::max(processedStep, bypassedStep) + 2.0f * fadeStep;
 
         for (const int change : { block * 40, block * 80 })
-            EXPECT_LE(largestStep(output, change - block, change + 2 * block), allowed)
+            EXPECT_LE(rig::largestStep(output, change - block, change + 2 * block), allowed)
                 << parameter << " switched at sample " << change << "; steps of the roads " << processedStep << " and "
                 << bypassedStep;
     }

@@ -170,6 +170,16 @@ inline float rms(const juce::AudioBuffer<float>& buffer, int channel, int start,
     return buffer.getRMSLevel(channel, start, length);
 }
 
+// The largest difference between neighbouring samples of channel 0 from start to end: a click
+// shows as a step far above what the signal's own slope gives.
+inline float largestStep(const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    float largest = 0.0f;
+    for (int i = std::max(1, start); i < end; ++i)
+        largest = std::max(largest, std::abs(buffer.getSample(0, i) - buffer.getSample(0, i - 1)));
+    return largest;
+}
+
 // Largest difference between output and input times a gain, over a range.
 inline float largestError(const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& input,
                           int outputChannel, int inputChannel, float gain, int start, int length)

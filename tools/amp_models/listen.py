@@ -15,10 +15,16 @@ from scipy import signal
 from scipy.io import wavfile
 
 import wavenet
-from export import MODELS, ROOT, read_dry_phrase, run
+from export import MODELS, ROOT, run
 from targets import TARGETS
 
 CABINET = os.path.join(ROOT, "resources", "cabinets", "CAB1.wav")
+DRY_PHRASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dry_phrase.wav")
+
+
+def read_dry_phrase():
+    _, pcm = wavfile.read(DRY_PHRASE)
+    return pcm.astype(np.float64) / 32768.0
 
 
 def read_response(path):

@@ -18,6 +18,7 @@ import numpy as np
 from scipy import signal
 from scipy.io import wavfile
 
+import phrases
 import signals
 from targets import TARGETS, BY_NAME
 
@@ -96,7 +97,7 @@ def prepare_target(target, dry_train, dry_validation):
         onset, polarity = measure_latency(target, workdir)
         shift = max(0, onset - LATENCY_MARGIN)
         report = {"name": target.name, "onset_samples": onset, "shift_samples": shift,
-                  "polarity": polarity}
+                  "delay_samples": target.delay_samples, "polarity": polarity}
         for label, dry in (("train", dry_train), ("validation", dry_validation)):
             # Render shift extra samples of silence so the shifted target keeps its full length.
             out, pre_roll = run_target(target, np.concatenate([dry, np.zeros(shift)]), workdir, label)
@@ -105,8 +106,9 @@ def prepare_target(target, dry_train, dry_validation):
             report[f"{label}_dc"] = float(np.mean(out))
             report[f"{label}_pre_roll_dc"] = float(np.mean(pre_roll[-PRE_ROLL // 4:]))
             aligned = polarity * out[shift:shift + len(dry)]
+            aligned = np.concatenate([np.zeros(target.delay_samples), aligned])[:len(dry)]
             aligned = dc_block(aligned)
-            np.save(os.path.join(DATA, f"{target.name}_{label}.npy"), aligned.astype(np.float32))
+            save_atomically(os.path.join(DATA, f"{target.name}_{label}.npy"), aligned.astype(np.float32))
     problems = []
     if report["train_clipped_samples"] or report["validation_clipped_samples"]:
         problems.append("output reaches full scale")
@@ -120,15 +122,23 @@ def prepare_target(target, dry_train, dry_validation):
     return report
 
 
+def save_atomically(path, array):
+    """Writes an array so that a training process reading it meanwhile never sees half a file."""
+    with open(path + ".tmp", "wb") as f:
+        np.save(f, array)
+    os.replace(path + ".tmp", path)
+
+
 def make_inputs():
     os.makedirs(DATA, exist_ok=True)
     inputs = {}
-    for label, seed, seconds in (("train", signals.TRAINING_SEED, signals.TRAINING_SECONDS),
-                                 ("validation", signals.VALIDATION_SEED, signals.VALIDATION_SECONDS)):
-        pcm = to_pcm16(signals.capture_signal(seed, seconds))
+    for label, dry in (("train", signals.capture_signal(signals.TRAINING_SEED,
+                                                         signals.TRAINING_SECONDS)),
+                       ("validation", phrases.validation_signal())):
+        pcm = to_pcm16(dry)
         wavfile.write(os.path.join(OUTPUT, f"input_{label}.wav"), signals.SAMPLE_RATE, pcm)
         dry = pcm.astype(np.float64) / 32768.0
-        np.save(os.path.join(DATA, f"x_{label}.npy"), dry.astype(np.float32))
+        save_atomically(os.path.join(DATA, f"x_{label}.npy"), dry.astype(np.float32))
         inputs[label] = dry
     return inputs["train"], inputs["validation"]
 

@@ -1,6 +1,7 @@
 """Train all profiles in parallel worker processes until a deadline.
 
-Usage: /usr/bin/python3 run_all.py --minutes M [--workers W] [--slice-minutes S] [NAME ...]
+Usage: /usr/bin/python3 run_all.py --minutes M [--workers W] [--slice-minutes S]
+                                   [--init-from NAME=FILE.nam ...] [NAME ...]
 
 Each model trains in slices of a few minutes (one process, one thread per slice); whenever a
 worker is free it takes the model with the least training so far, so all models share the CPU
@@ -22,6 +23,8 @@ def main():
     parser.add_argument("--minutes", type=float, required=True, help="wall-clock time for the run")
     parser.add_argument("--workers", type=int, default=6)
     parser.add_argument("--slice-minutes", type=float, default=6.0)
+    parser.add_argument("--init-from", action="append", default=[],
+                        help="NAME=FILE.nam: warm start of a model without a checkpoint")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
     names = args.names or [t.name for t in TARGETS]
@@ -29,6 +32,7 @@ def main():
     # Per-model share of the workers' time, for each model's learning-rate schedule.
     budget = args.minutes * 60.0 * min(args.workers, len(names)) / len(names)
     trained = {name: 0.0 for name in names}
+    initial = dict(item.split("=", 1) for item in args.init_from)
     running = {}
     while True:
         for name, process in list(running.items()):
@@ -42,9 +46,11 @@ def main():
             name = min(idle, key=lambda n: trained[n])
             seconds = min(args.slice_minutes * 60.0, remaining - 30.0)
             trained[name] += seconds
-            running[name] = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "train.py"), name,
-                 "--slice-seconds", str(seconds), "--budget-seconds", str(budget)])
+            command = [sys.executable, os.path.join(HERE, "train.py"), name,
+                       "--slice-seconds", str(seconds), "--budget-seconds", str(budget)]
+            if name in initial:
+                command += ["--init-from", initial[name]]
+            running[name] = subprocess.Popen(command)
             continue
         if not running and remaining <= 60.0:
             break

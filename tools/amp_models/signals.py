@@ -1,7 +1,10 @@
-"""Dry excitation signals for capturing amplifier and pedal targets.
+"""Dry excitation signals for capturing amplifier and pedal targets: the training signal.
 
-Everything here is synthesised from fixed seeds, so the training, validation and
-test material can be regenerated bit for bit.
+Karplus-Strong strings (time-warped for bends, vibrato and slides; palm-muted or ringing; through
+a random pickup resonance), strummed chords, sweeps, noise bursts and silences, at dynamics from
+very soft to hard. The validation signal comes from another generator (phrases.py), so it shows
+how the models do on playing they never saw. Everything is synthesised from fixed seeds, so the
+material can be regenerated bit for bit.
 """
 import numpy as np
 from scipy import signal
@@ -118,12 +121,74 @@ def silence_event(rng, _level_db):
     return np.zeros(int(rng.uniform(0.05, 1.0) * SAMPLE_RATE))
 
 
-EVENTS = [(note_event, 0.38), (chord_event, 0.30), (sweep_event, 0.08),
-          (noise_event, 0.12), (silence_event, 0.12)]
+def warp_pitch(tone, cents):
+    """Reads tone at a varying speed, so its pitch follows cents (one value per output sample)."""
+    read = np.concatenate([[0.0], np.cumsum(2.0 ** (cents[:-1] / 1200.0))])
+    read = read[read < len(tone) - 1]
+    return np.interp(read, np.arange(len(tone)), tone)
+
+
+def pitch_contour(rng, n):
+    """Bends (up, up and back), vibrato, or a slide: pitch in cents for n samples."""
+    t = np.arange(n) / SAMPLE_RATE
+    kind = rng.integers(4)
+    if kind == 0:  # bend up by a half, whole or one and a half tones
+        start, rise = rng.uniform(0.0, 0.3), rng.uniform(0.05, 0.3)
+        cents = rng.choice([100.0, 200.0, 300.0]) * np.clip((t - start) / rise, 0.0, 1.0)
+    elif kind == 1:  # bend and release
+        start, rise = rng.uniform(0.0, 0.2), rng.uniform(0.05, 0.2)
+        hold = start + rise + rng.uniform(0.05, 0.5)
+        depth = rng.choice([100.0, 200.0])
+        cents = depth * (np.clip((t - start) / rise, 0.0, 1.0) - np.clip((t - hold) / rise, 0.0, 1.0))
+    elif kind == 2:  # vibrato, widening
+        cents = (rng.uniform(10.0, 60.0) * np.clip(t / rng.uniform(0.1, 0.6), 0.0, 1.0)
+                 * np.sin(2 * np.pi * rng.uniform(4.0, 7.0) * t))
+    else:  # slide from a few frets away
+        cents = rng.choice([-1, 1]) * rng.uniform(200.0, 700.0) * np.clip(
+            1.0 - t / rng.uniform(0.05, 0.4), 0.0, 1.0)
+    return cents
+
+
+def pickup_resonance(rng, x):
+    """A guitar pickup and its cable: a resonant second-order low-pass at 2 to 6 kHz."""
+    q = rng.uniform(0.7, 4.0)
+    w = 2 * np.pi * rng.uniform(2000.0, 6000.0) / SAMPLE_RATE
+    alpha = np.sin(w) / (2 * q)
+    b = np.array([(1 - np.cos(w)) / 2, 1 - np.cos(w), (1 - np.cos(w)) / 2])
+    a = np.array([1 + alpha, -2 * np.cos(w), 1 - alpha])
+    y = signal.lfilter(b / a[0], a / a[0], x)
+    return y * (np.max(np.abs(x)) / max(1e-12, np.max(np.abs(y))))
+
+
+def bent_note_event(rng, level_db):
+    """A note whose pitch moves: bent, vibrato or slid, sometimes palm-muted."""
+    note = rng.integers(LOWEST_NOTE, HIGHEST_NOTE - 3)
+    seconds = rng.uniform(0.3, 2.5)
+    muted = rng.random() < 0.25
+    decay = rng.uniform(0.08, 0.3) if muted else rng.uniform(0.8, 4.0)
+    tone = plucked_string(rng, midi_to_hz(note), seconds * 1.6, rng.uniform(0.1, 1.0),
+                          rng.uniform(0.08, 0.5), decay)
+    if muted:
+        tone = signal.lfilter(*signal.butter(1, rng.uniform(400.0, 1500.0), fs=SAMPLE_RATE), tone)
+    n = int(seconds * SAMPLE_RATE)
+    tone = warp_pitch(tone, pitch_contour(rng, n))[:n]
+    tone /= max(1e-12, np.max(np.abs(tone)))
+    return fade(tone) * db_to_gain(level_db)
+
+
+def with_pickup(maker):
+    def event(rng, level_db):
+        return pickup_resonance(rng, maker(rng, level_db))
+    return event
+
+
+EVENTS = [(with_pickup(note_event), 0.26), (with_pickup(bent_note_event), 0.18),
+          (with_pickup(chord_event), 0.28), (sweep_event, 0.07),
+          (noise_event, 0.10), (silence_event, 0.11)]
 
 
 def capture_signal(seed, seconds):
-    """A sequence of notes, chords, sweeps, noise bursts and silences at levels from -45 to -1 dBFS."""
+    """A sequence of notes, chords, sweeps, noise bursts and silences at levels from -55 to -1 dBFS."""
     rng = np.random.default_rng(seed)
     makers = [m for m, _ in EVENTS]
     weights = np.array([w for _, w in EVENTS])
@@ -133,9 +198,10 @@ def capture_signal(seed, seconds):
     position = int(0.2 * SAMPLE_RATE)
     while position < total:
         maker = makers[rng.choice(len(makers), p=weights)]
-        # Most guitar material sits between -30 and -3 dBFS; some very quiet and very hot parts.
-        level = rng.choice([rng.uniform(-45.0, -30.0), rng.uniform(-30.0, -3.0),
-                            rng.uniform(-12.0, -1.0)], p=[0.15, 0.6, 0.25])
+        # Most guitar material sits between -30 and -3 dBFS; very soft playing, where a clean
+        # amplifier is still a little nonlinear, gets a fair share too, and so does hot picking.
+        level = rng.choice([rng.uniform(-55.0, -30.0), rng.uniform(-30.0, -3.0),
+                            rng.uniform(-12.0, -1.0)], p=[0.22, 0.53, 0.25])
         event = maker(rng, level)
         end = min(len(out), position + len(event))
         out[position:end] += event[:end - position]
@@ -190,8 +256,6 @@ def click_signal(level=0.01, seconds=1.0, position=4800):
 
 
 TRAINING_SEED = 1001
-VALIDATION_SEED = 2002
 TEST_VECTOR_SEED = 3003
-TRAINING_SECONDS = 180.0
-VALIDATION_SECONDS = 30.0
+TRAINING_SECONDS = 240.0
 TEST_VECTOR_SAMPLES = 2048

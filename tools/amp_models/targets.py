@@ -16,6 +16,10 @@ class Target:
     tone_type: str     # metadata "tone_type"
     plugin: str        # plug-in URI relative to PLUGIN_ROOT
     ports: dict = field(default_factory=dict)
+    # Extra delay given to the rendered target, for a target whose response rings before its
+    # main pulse (an oversampling filter, latency-compensated by the host): a causal model
+    # can only follow it from a few samples later.
+    delay_samples: int = 0
 
     @property
     def uri(self):
@@ -27,27 +31,30 @@ class Target:
         return 0.05 if self.tone_type in ("clean", "crunch") else 0.10
 
 
-# The amplifiers are numbered by the nonlinear fraction measured on their rendered validation
-# target (see export.py), from the cleanest to the most distorted.
+# The amplifiers form a gain ladder, numbered from the cleanest to the most saturated: both the
+# nonlinear fraction on the validation phrase and the compression of a 220 Hz note (the output
+# span for a 24 dB input span) grow from profile to profile, and every two profiles differ in
+# tone (screen.py measures all three before training).
 TARGETS = [
-    Target("amp01", "small combo at low gain, clean", "amp", "clean",
-           "gx_redeye#chump", {"Gain": 0.2, "Volume": 0.15, "Intensity": 0.0}),
-    Target("amp02", "larger combo at medium gain, clean with a soft edge", "amp", "clean",
-           "gx_redeye#bigchump", {"Gain": 0.5, "Volume": 0.4, "Intensity": 0.0}),
-    Target("amp03", "bright studio preamp, light crunch", "preamp", "crunch",
-           "gx_studiopre#studiopre", {"volume": 0.3, "master": 0.4}),
-    Target("amp04", "British-style preamp at low drive, crunch", "preamp", "crunch",
-           "gx_jcm800pre_#_jcm800pre_", {"P6v": 0.2, "GAIN": -13.0}),
+    Target("amp01", "clean bass-amp preamp, glassy and open", "preamp", "clean",
+           "gx_alembic#alembic", {"input": 0.3, "volume": 0.3}, delay_samples=24),
+    Target("amp02", "larger combo at low gain, warm clean", "amp", "clean",
+           "gx_redeye#bigchump", {"Gain": 0.3, "Volume": 0.4, "Intensity": 0.0}),
+    Target("amp03", "vintage-style single-channel amp, edge of break-up", "amp", "crunch",
+           "gx_w20#w20", {"gain": 0.3, "level": 0.4}),
+    Target("amp04", "high-gain circuit at low drive, dark crunch", "amp", "crunch",
+           "gxmetal_amp#metal_amp", {"DRIVE": 9.0, "PREGAIN": 6.0, "GAIN1": 2.0, "TONE": 0.0}),
     Target("amp05", "high-gain circuit at moderate drive, tight crunch", "amp", "crunch",
-           "gxmetal_amp#metal_amp", {"DRIVE": 12.0, "PREGAIN": 6.0, "GAIN1": 2.0}),
-    Target("amp06", "small combo pushed hard, overdrive", "amp", "overdrive",
-           "gx_redeye#vibrochump", {"Gain": 0.8, "Volume": 0.25, "Intensity": 0.0}),
-    Target("amp07", "vintage-style single-channel amp, driven", "amp", "overdrive",
-           "gx_w20#w20", {"gain": 0.2, "level": 0.4}),
-    Target("amp08", "British-style preamp at high drive", "preamp", "hi_gain",
-           "gx_jcm800pre_#_jcm800pre_", {"P6v": 0.75, "GAIN": -12.0}),
-    Target("amp09", "high-gain head at full drive", "amp", "hi_gain",
-           "gxmetal_head#metal_head", {"DRIVE": 0.7, "PREGAIN": 6.0, "GAIN1": 8.0, "HIGHGAIN": 1.0}),
+           "gxmetal_amp#metal_amp", {"DRIVE": 14.0, "PREGAIN": 6.0, "GAIN1": 2.0}),
+    Target("amp06", "high-gain circuit pushed, bright overdrive", "amp", "overdrive",
+           "gxmetal_amp#metal_amp", {"DRIVE": 16.0, "PREGAIN": 6.0, "GAIN1": 2.0, "TONE": 1.0}),
+    Target("amp07", "British-style preamp at full drive", "preamp", "overdrive",
+           "gx_jcm800pre_#_jcm800pre_", {"P6v": 1.0, "GAIN": -14.0}),
+    Target("amp08", "high-gain head, dark and thick", "amp", "hi_gain",
+           "gxmetal_head#metal_head", {"DRIVE": 0.7, "PREGAIN": 6.0, "GAIN1": 8.0, "HIGHGAIN": 1.0,
+                                       "TONE": 0.3}),
+    Target("amp09", "high-gain head near full drive", "amp", "hi_gain",
+           "gxmetal_head#metal_head", {"DRIVE": 0.85, "PREGAIN": 6.0, "GAIN1": 8.0, "HIGHGAIN": 1.0}),
     Target("pedal1", "mid-hump overdrive pedal", "pedal", "overdrive",
            "gxts9#ts9sim", {"fslider2_": 0.5, "fslider0_": -2.0, "BYPASS": 1.0}),
     Target("pedal2", "hard-clipping distortion pedal", "pedal", "hi_gain",

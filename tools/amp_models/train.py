@@ -1,7 +1,8 @@
 """Train one profile's WaveNet for a slice of time, resuming from and saving its checkpoint.
 
 Usage: /usr/bin/python3 train.py NAME --slice-seconds S --budget-seconds B [--threads N]
-                                 [--pre-emphasis-weight W] [--checkpoint PATH]
+                                 [--pre-emphasis-weight W] [--soft-weight W] [--checkpoint PATH]
+                                 [--init-from FILE.nam]
 
 The learning rate follows a cosine over the model's whole budget of training time, so a
 model trained in many slices (see run_all.py) gets one continuous schedule. The checkpoint
@@ -22,6 +23,7 @@ CHECKPOINTS = os.path.join(OUTPUT, "checkpoints")
 SEGMENT = 16384          # output samples per segment; each also needs the receptive field before it
 BATCH = 8
 PEAK_RATE = 4e-3
+WARM_PEAK_RATE = 1e-3    # a warm start keeps what it knows: a gentler schedule
 FINAL_RATE = 1e-4
 WARMUP_STEPS = 100
 PRE_EMPHASIS = 0.85
@@ -36,11 +38,27 @@ def esr(prediction, target):
     return torch.sum((prediction - target) ** 2, -1).sum() / (torch.sum(target ** 2, -1).sum() + 1e-10)
 
 
-def loss_function(prediction, target, pre_emphasis_weight=1.0):
+# Energy floor of a segment in the per-segment ESR: a segment quieter than -50 dBFS RMS counts as
+# that loud, so near-silent segments cannot dominate the loss.
+SEGMENT_FLOOR = SEGMENT * 1e-5
+
+
+def segment_esr(prediction, target):
+    """Mean of each segment's own ESR: soft passages count as much as loud ones."""
+    return torch.mean(torch.sum((prediction - target) ** 2, -1)
+                      / (torch.sum(target ** 2, -1) + SEGMENT_FLOOR))
+
+
+def loss_function(prediction, target, pre_emphasis_weight=1.0, soft_weight=0.0):
     """ESR of the pre-emphasised signals (weights the top end distortion adds) plus plain ESR.
-    A smaller weight shifts the fit toward the low and mid range that dominates plain ESR."""
-    return (pre_emphasis_weight * esr(pre_emphasis(prediction), pre_emphasis(target))
+    A smaller pre-emphasis weight shifts the fit toward the low and mid range that dominates
+    plain ESR; a soft weight adds the per-segment ESR, so the soft-playing distortion of a
+    target is fitted too, not only its loud passages."""
+    loss = (pre_emphasis_weight * esr(pre_emphasis(prediction), pre_emphasis(target))
             + esr(prediction, target))
+    if soft_weight > 0.0:
+        loss = loss + soft_weight * segment_esr(prediction, target)
+    return loss
 
 
 def load_pair(name, label):
@@ -63,11 +81,11 @@ def validation_esr(model, x, y):
     return float(esr(prediction, y)), float(esr(pre_emphasis(prediction), pre_emphasis(y)))
 
 
-def learning_rate(step, elapsed, budget):
+def learning_rate(step, elapsed, budget, peak_rate=PEAK_RATE):
     if step < WARMUP_STEPS:
-        return PEAK_RATE * (step + 1) / WARMUP_STEPS
+        return peak_rate * (step + 1) / WARMUP_STEPS
     progress = min(1.0, elapsed / budget)
-    return FINAL_RATE + 0.5 * (PEAK_RATE - FINAL_RATE) * (1.0 + math.cos(math.pi * progress))
+    return FINAL_RATE + 0.5 * (peak_rate - FINAL_RATE) * (1.0 + math.cos(math.pi * progress))
 
 
 def main():
@@ -78,8 +96,12 @@ def main():
     parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--pre-emphasis-weight", type=float, default=1.0,
                         help="weight of the pre-emphasised ESR in the loss")
+    parser.add_argument("--soft-weight", type=float, default=0.05,
+                        help="weight of the per-segment ESR in the loss")
     parser.add_argument("--checkpoint", help="checkpoint to resume from and save to "
                         "(default: checkpoints/NAME.pt), e.g. a copy for a variant run")
+    parser.add_argument("--init-from", help="a .nam file whose weights start a model that has "
+                        "no checkpoint yet (a warm start from a related profile)")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
     path = args.checkpoint or os.path.join(CHECKPOINTS, f"{args.name}.pt")
@@ -94,6 +116,9 @@ def main():
         model.load_state_dict(saved["model"])
         optimizer.load_state_dict(saved["optimizer"])
         state = saved["state"]
+    elif args.init_from:
+        model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])
+        state["peak_rate"] = WARM_PEAK_RATE
 
     x_train, y_train = load_pair(args.name, "train")
     x_validation, y_validation = load_pair(args.name, "validation")
@@ -107,8 +132,9 @@ def main():
         x = torch.stack([x_train[s:s + SEGMENT + context] for s in starts])
         y = torch.stack([y_train[s + context:s + context + SEGMENT] for s in starts])
         for group in optimizer.param_groups:
-            group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds)
-        loss = loss_function(model(x), y, args.pre_emphasis_weight)
+            group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds,
+                                        state.get("peak_rate", PEAK_RATE))
+        loss = loss_function(model(x), y, args.pre_emphasis_weight, args.soft_weight)
         optimizer.zero_grad()
         loss.backward()
         torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
@@ -116,6 +142,7 @@ def main():
         state["step"] += 1
         state["elapsed"] = start_elapsed + time.time() - slice_start
         running.append(float(loss))
+    step_seconds = (time.time() - slice_start) / max(1, len(running))
 
     plain, emphasised = validation_esr(model, x_validation, y_validation)
     if plain < state["best_esr"]:
@@ -129,7 +156,8 @@ def main():
     os.replace(path + ".tmp", path)
     print(f"{args.name}: step {state['step']} elapsed {state['elapsed']:.0f}s "
           f"train loss {np.mean(running) if running else float('nan'):.4f} "
-          f"validation ESR {plain:.4f} (pre-emphasised {emphasised:.4f}) best {state['best_esr']:.4f}",
+          f"validation ESR {plain:.4f} (pre-emphasised {emphasised:.4f}) best {state['best_esr']:.4f} "
+          f"({step_seconds:.2f} s a step, validation {time.time() - slice_start - args.slice_seconds:.0f} s)",
           flush=True)
 
 

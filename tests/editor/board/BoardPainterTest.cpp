@@ -176,8 +176,13 @@ TEST_F (BoardPainterTest, EffectLabelsAppearOnlyWhenTheirSettingsSaySo)
 
     frame.reverbType = 2;
     frame.delayDivision = -1;
+    render (0);
     const auto unsynced = render (2);
     save (unsynced, "board_page2.png");
+
+    // The effects sheet, not the board's, after a page change: the echo's blue faceplate.
+    const auto echoFace = unsynced.getPixelAt (390, 1000);
+    EXPECT_GT (echoFace.getBlue(), echoFace.getRed() + 20);
 
     frame.delayDivision = 13;
     const auto synced = render (2);

@@ -67,7 +67,8 @@ TEST(MidiLearnEditor, AKnobLearnedFromItsMenuFollowsTheControllerAndKeepsItsBind
     processWithMidi(processor, { juce::MidiMessage::controllerEvent(1, 7, 127) });
     EXPECT_FLOAT_EQ(rig.get("gate"), 0.0f) << "the top of the controller is the top of the gate's range";
 
-    runMessageLoopFor(50);
+    // The processor hands MIDI-made changes to the host and the knobs on its 25 ms timer.
+    runMessageLoopFor(200);
     EditorTestAccess::timerTick(editor);
     EXPECT_DOUBLE_EQ(gateKnob.getValue(), 0.0) << "the knob shows the controller's value";
 
@@ -137,6 +138,24 @@ TEST(MidiLearnEditor, TheStereoPairsShowOnTheEffectsPageAndFollowTheParametersOn
     EditorTestAccess::timerTick(editor);
     EXPECT_TRUE(pairs.chamberMonoButton.getToggleState());
     EXPECT_FALSE(pairs.chamberStereoButton.getToggleState());
+}
+
+TEST(MidiLearnEditor, TheEchoTimeKnobShowsANoteDivisionWhileSynced)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    auto& echo = EditorTestAccess::board(editor).fxUnits().front();
+    ASSERT_FALSE(echo.controls.empty());
+    auto& time = *echo.controls.front();
+    auto* popup = EditorTestAccess::valuePopup(editor);
+    ASSERT_NE(popup, nullptr);
+
+    time.setValue(0.6, juce::sendNotificationSync);
+    EXPECT_EQ(popup->getText(), "6.0");
+
+    rig.set("fx1Sync", 1.0f);
+    time.setValue(0.61, juce::sendNotificationSync);
+    EXPECT_EQ(popup->getText(), "1/8D");
 }
 
 TEST(MidiLearnEditor, AMenuAnsweredAfterTheEditorClosedChangesNothing)

@@ -20,6 +20,8 @@ struct EditorTestAccess
     static const juce::File& presetsFolder(const Editor& editor) { return editor.presets.getPresetsFolder(); }
     static int currentPage(const Editor& editor) { return editor.currentPage; }
     static void setCurrentPage(Editor& editor, int page) { editor.currentPage = page; }
+    static juce::Image& backgroundImage(Editor& editor) { return editor.backgroundImage; }
+    static juce::Image& boardBackgroundImage(Editor& editor) { return editor.boardBackgroundImage; }
     static void timerTick(Editor& editor) { editor.timerCallback(); }
 
     // ---- midi
@@ -36,6 +38,11 @@ struct EditorTestAccess
     static TunerOverlay& tunerOverlay(Editor& editor) { return editor.tunerOverlay; }
     static const GrillGlow& grillGlow(const Editor& editor) { return editor.grillGlow; }
     static ImpulseResponseChooser& impulseResponseFiles(Editor& editor) { return *editor.impulseResponseFiles; }
+
+    // ---- board and information overlay
+    static BoardPage& board(Editor& editor) { return *editor.board; }
+    static void openInfoOverlay(Editor& editor) { editor.openInfoOverlay(); }
+    static const SkinImages& images(const Editor& editor) { return *editor.skinImages; }
 
     // ---- presets
     static PresetController& presets(Editor& editor) { return editor.presets; }

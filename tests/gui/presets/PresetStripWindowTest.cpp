@@ -98,6 +98,16 @@ TEST_F(PresetStripWindow, SaveStepOpenTheMenuAndRemove)
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Riff Lab-7" }));
     pump(300);
     screenshot("preset_save_dialog");
+
+    // Tab keeps the keyboard inside the dialog; the knobs under it never get the keys.
+    for (int press = 0; press < 4; ++press)
+    {
+        ASSERT_TRUE(xdotool({ "key", "Tab" }));
+        pump(80);
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(openDialog()->isParentOf(focused)) << "press " << press;
+    }
     clickAt(screenCentre(*dialogButton("Save")));
 
     EXPECT_EQ(openDialog(), nullptr);
