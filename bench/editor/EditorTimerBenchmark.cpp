@@ -86,5 +86,29 @@ void BM_EditorGrillGlowRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_EditorGrillGlowRepaint)->Unit(benchmark::kMillisecond);
 
+// The repaint of the four level meters, each showing another frame (a loud passage moves them
+// by a frame or more on most ticks).
+void BM_EditorMetersRepaint(benchmark::State& state)
+{
+    OpenEditor open;
+    auto& editor = *open.editor;
+    editor.setSize(1024, 690);
+    auto& meters = EditorTestAccess::topStrip(editor).meterComponents;
+    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    int frame = 0;
+    for (auto _ : state)
+    {
+        frame = (frame + 5) % 12;
+        for (auto& meter : meters)
+        {
+            meter->frameIndex = frame;
+            juce::Graphics g(image);
+            g.reduceClipRegion(meter->getBounds());
+            editor.paintEntireComponent(g, false);
+        }
+    }
+}
+BENCHMARK(BM_EditorMetersRepaint)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_EditorFullRepaint)->Args({ 1000, 674 })->Args({ 2000, 1348 })->Unit(benchmark::kMillisecond);
 } // namespace

@@ -13,6 +13,8 @@ std::unique_ptr<juce::ImageComponent> makePicture(const juce::Image& image)
     if (image.isValid())
         picture->setImage(image, juce::RectanglePlacement::stretchToFit);
     picture->setInterceptsMouseClicks(false, false);
+    // Kept at its drawn size: the glow fading over it repaints it on every tick.
+    picture->setBufferedToImage(true);
     return picture;
 }
 } // namespace

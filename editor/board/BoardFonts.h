@@ -1,29 +1,12 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "editor/skin/EditorFont.h"
 
-// Fonts of the board's own texts. "Arial" is asked for; on a system without it the framework draws
-// nothing, so the first installed of Arial, Liberation Sans and the default sans-serif is used.
+// Fonts of the board's own texts: the editor's installed family, bold unless said.
 namespace board
 {
-inline const juce::String& labelTypefaceName()
-{
-    static const juce::String name = []
-    {
-        const auto installed = juce::Font::findAllTypefaceNames();
-
-        for (const auto* candidate : { "Arial", "Liberation Sans" })
-            if (installed.contains (candidate))
-                return juce::String (candidate);
-
-        return juce::Font::getDefaultSansSerifFontName();
-    }();
-
-    return name;
-}
-
 inline juce::Font labelFont (float height, bool bold = true)
 {
-    return juce::Font (labelTypefaceName(), height, bold ? juce::Font::bold : juce::Font::plain);
+    return editor_font::font (height, bold ? juce::Font::bold : juce::Font::plain);
 }
 } // namespace board

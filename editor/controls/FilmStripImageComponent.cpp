@@ -10,17 +10,12 @@ void FilmStripImageComponent::paint(juce::Graphics& g)
         return;
     }
 
-    const int frameHeight = strip.getHeight() / frames;
-    auto drawFrame = [&](int frame) {
-        g.drawImage(strip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, strip.getWidth(), frameHeight, false);
-    };
-
-    drawFrame(frameIndex);
+    scaledFrames.draw(g, strip, frames, frameIndex, getLocalBounds());
 
     if (blend > 0.0f && frameIndex + 1 < frames)
     {
         g.setOpacity(blend);
-        drawFrame(frameIndex + 1);
+        scaledFrames.draw(g, strip, frames, frameIndex + 1, getLocalBounds());
         g.setOpacity(1.0f);
     }
 }
@@ -49,6 +44,14 @@ void FilmStripImageComponent::setPosition(float position)
 
     frameIndex = index;
     blend = newBlend;
+    repaint();
+}
+
+void FilmStripImageComponent::showFrame(int index)
+{
+    if (index == frameIndex)
+        return;
+    frameIndex = index;
     repaint();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/ScaledFilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -18,10 +20,17 @@ public:
     // fraction; repaints only when the frame or the blend (by 0.02 or more) changes.
     void setPosition(float position);
 
+    // Shows this frame (the blend keeps its value); repaints only when the frame changes, as an
+    // unchanged frame would paint the same pixels again.
+    void showFrame(int index);
+
     juce::Image strip;
     int frames = 0;
     int frameIndex = 0; // the frame shown
     float blend = 0.0f; // opacity of the next frame drawn over the shown one
+
+private:
+    ScaledFilmStrip scaledFrames;
 };
 
 std::unique_ptr<FilmStripImageComponent> makeFilmStripImage();

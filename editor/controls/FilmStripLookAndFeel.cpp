@@ -8,6 +8,7 @@ void FilmStripLookAndFeel::setFilmStrip(const juce::Image& newStrip, int frameCo
 {
     strip = newStrip;
     frames = frameCount;
+    scaledFrames.clear();
 }
 
 int FilmStripLookAndFeel::frameFor(int frameCount, double minimum, double maximum, double interval, double value,
@@ -41,10 +42,14 @@ void FilmStripLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int
         return;
     }
 
-    const int frameHeight = strip.getHeight() / frames;
     const auto& range = slider.getRange();
     const int frame = frameFor(frames, range.getStart(), range.getEnd(), slider.getInterval(), slider.getValue(),
                                sliderPos);
 
-    g.drawImage(strip, x, y, width, height, 0, frame * frameHeight, strip.getWidth(), frameHeight, false);
+    // One look draws knobs of a few sizes; a window being resized passes through many.
+    constexpr size_t keptSizes = 8;
+    const auto size = std::make_pair(width, height);
+    if (scaledFrames.size() >= keptSizes && scaledFrames.count(size) == 0)
+        scaledFrames.clear();
+    scaledFrames[size].draw(g, strip, frames, frame, { x, y, width, height });
 }

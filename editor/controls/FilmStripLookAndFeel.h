@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/controls/ScaledFilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <utility>
 
 // A knob look that shows one frame of a film strip: a tall picture holding every position of
 // the knob as equal frames stacked vertically. Without a strip it draws the framework's knob.
@@ -24,4 +29,5 @@ public:
 private:
     juce::Image strip;
     int frames = 0;
+    std::map<std::pair<int, int>, ScaledFilmStrip> scaledFrames; // by knob width and height
 };

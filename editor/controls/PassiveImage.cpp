@@ -4,7 +4,12 @@ std::unique_ptr<juce::Component> makePassiveImage(const juce::Image& image)
 {
     struct ImgComp : public juce::Component
     {
-        explicit ImgComp(const juce::Image& picture) : img(picture) { setInterceptsMouseClicks(false, false); }
+        explicit ImgComp(const juce::Image& picture) : img(picture)
+        {
+            setInterceptsMouseClicks(false, false);
+            // Kept at its drawn size: whatever moves below it (the glow, the meters) repaints it.
+            setBufferedToImage(true);
+        }
 
         void paint(juce::Graphics& g) override
         {

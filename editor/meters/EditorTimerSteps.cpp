@@ -17,10 +17,7 @@ void GRIMHALDEAudioProcessorEditor::updateDisplaysOnTick()
     updatePageLeds();
 
     if (auto* leds = ampPage.ampProfileLeds.get())
-    {
-        leds->frameIndex = MeterFrames::ampProfileFrame(context.rawValue("ampProfile"), leds->frames);
-        leds->repaint();
-    }
+        leds->showFrame(MeterFrames::ampProfileFrame(context.rawValue("ampProfile"), leds->frames));
 
     if (pageSlide != nullptr && pageSlide->isVisible())
         pageSlide->advance(juce::Time::getMillisecondCounterHiRes());
@@ -44,10 +41,7 @@ void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
         if (i < 2)
             meter->setPosition(levels[i]);
         else
-        {
-            meter->frameIndex = MeterFrames::frameForLevel(levels[i], meter->frames);
-            meter->repaint();
-        }
+            meter->showFrame(MeterFrames::frameForLevel(levels[i], meter->frames));
     }
 
     if (auto* glow = ampPage.grillGlow.get())
