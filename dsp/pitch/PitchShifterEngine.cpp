@@ -112,6 +112,8 @@ void PitchShifterEngine::reset() noexcept
     highRising = false;
     onsetPosition = 0;
     highHold = 0;
+    highFastHistory.fill(0.0);
+    highFastHistoryWrite = 0;
     lowFast = lowSlow = 0.0;
     lowRising = false;
     samplesSinceRise = 0;
@@ -162,18 +164,21 @@ void PitchShifterEngine::analyseDecimated() noexcept
     highSlow += highSlowCoefficient * (energy - highSlow);
     flushTiny(highFast);
     flushTiny(highSlow);
+    highFastHistory[static_cast<std::size_t>(highFastHistoryWrite)] = highFast;
     const bool highRisingNow = energy > 1e-12 && energy > 2.0 * highSlow;
     if (highRisingNow && ! highRising)
         onsetPosition = std::max<std::int64_t>(0, count - (decimation - 1));
     highRising = highRisingNow;
     if (highHold > 0)
         --highHold;
-    if (highFast > 1e-10 && highFast > 6.0 * highSlow && highHold == 0)
+    if (highFast > 1e-10 && highFast > 6.0 * highSlow && highHold == 0 && ! repeatsTheLastPeriod())
     {
         highHold = static_cast<int>(0.02 * analysisRate);
         if (lowEventCount > 0)
             requestAnalysis(highRising ? count - onsetPosition : 0);
     }
+
+    highFastHistoryWrite = (highFastHistoryWrite + 1) & (highBandHistorySize - 1);
 
     // Low band: the cascade's output feeds the tracker and marks new notes.
     double lowEnergy = 0.0;
@@ -230,6 +235,29 @@ void PitchShifterEngine::analyseDecimated() noexcept
                 trackPeriodLinked();
         }
     }
+}
+
+// A bright low note puts a burst of aligned harmonics into the high band on every cycle, and
+// below about 95 Hz the slow follower decays between them far enough for each to look like an
+// attack. A burst no stronger than twice the one a locked period earlier is the waveform repeating.
+bool PitchShifterEngine::repeatsTheLastPeriod() const noexcept
+{
+    if (! locked)
+        return false;
+
+    constexpr double newBurstRatio = 2.0;
+    constexpr int jitter = 2;
+    const auto lag = static_cast<int>(std::lround(trackedPeriod / decimation));
+    if (lag + jitter >= highBandHistorySize)
+        return false;
+
+    double previous = 0.0;
+    for (int offset = lag - jitter; offset <= lag + jitter; ++offset)
+    {
+        const int index = (highFastHistoryWrite - offset) & (highBandHistorySize - 1);
+        previous = std::max(previous, highFastHistory[static_cast<std::size_t>(index)]);
+    }
+    return highFast <= newBurstRatio * previous;
 }
 
 void PitchShifterEngine::requestAnalysis(std::int64_t offset) noexcept

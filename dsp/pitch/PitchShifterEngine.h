@@ -109,6 +109,9 @@ private:
     static constexpr int decimatedRingSize = 1024;
     static constexpr int candidateCount = 4;
     static constexpr int crossfadeTableSize = 2049;
+    // Decimated samples of the high band's fast follower kept to compare a burst with the one a
+    // tracked period earlier; longer than the longest lag the tracker can lock on.
+    static constexpr int highBandHistorySize = 512;
 
     struct ChannelAnalysis
     {
@@ -170,6 +173,7 @@ private:
     double decimatedCorrelation(int lag, double newestEnergy) const noexcept;
 
     void requestAnalysis(std::int64_t offset) noexcept;
+    bool repeatsTheLastPeriod() const noexcept;
 
     double delayOfHead(int head) const noexcept
     {
@@ -238,6 +242,8 @@ private:
     bool highRising = false;
     std::int64_t onsetPosition = 0;
     int highHold = 0;
+    std::array<double, highBandHistorySize> highFastHistory {};
+    int highFastHistoryWrite = 0;
     double lowFast = 0.0, lowSlow = 0.0;
     bool lowRising = false;
     int samplesSinceRise = 0;

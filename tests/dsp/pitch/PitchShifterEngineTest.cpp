@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ TEST(PitchShifterEngine, ZeroSemitonesNeverJumpsEvenOnAttacks)
 enum class Waveform
 {
     sine,
-    sawtooth
+    sawtooth,
+    pluckedString
 };
 
 struct PitchCase
@@ -115,28 +117,36 @@ struct PitchCase
 
 std::ostream& operator<<(std::ostream& stream, const PitchCase& c)
 {
-    return stream << (c.waveform == Waveform::sine ? "sine " : "sawtooth ") << c.frequency << " Hz at "
-                  << c.sampleRate << " Hz";
+    const char* names[] = { "sine ", "sawtooth ", "plucked string " };
+    return stream << names[static_cast<int>(c.waveform)] << c.frequency << " Hz at " << c.sampleRate << " Hz";
 }
 
-// Sine, or a sawtooth made of its harmonics below 5 kHz (amplitudes 1/k), with peak near 0.5.
+// Sine, or a sawtooth made of its harmonics below 5 kHz (amplitudes 1/k), with peak near 0.5; or a
+// string plucked near the bridge, whose harmonics below 5 kHz start bright and die away faster the
+// higher they are.
 std::vector<float> makeSignal(const PitchCase& c, int length)
 {
     const int harmonics = c.waveform == Waveform::sine ? 1 : static_cast<int>(5000.0 / c.frequency);
+    const bool plucked = c.waveform == Waveform::pluckedString;
+    constexpr double pluckPosition = 0.15;
     std::vector<std::complex<double>> rotation, phasor;
+    std::vector<double> amplitude;
     for (int k = 1; k <= harmonics; ++k)
     {
-        rotation.push_back(std::polar(1.0, twoPi * k * c.frequency / c.sampleRate));
+        const double decaySeconds = 1.2 / (1.0 + k * c.frequency / 400.0);
+        const double decay = plucked ? std::exp(-1.0 / (decaySeconds * c.sampleRate)) : 1.0;
+        rotation.push_back(std::polar(decay, twoPi * k * c.frequency / c.sampleRate));
         phasor.emplace_back(1.0, 0.0);
+        amplitude.push_back((plucked ? std::sin(k * juce::MathConstants<double>::pi * pluckPosition) : 1.0) / k);
     }
-    const double scale = c.waveform == Waveform::sine ? 0.5 : 0.3;
+    const double scale = c.waveform == Waveform::sine ? 0.5 : (plucked ? 0.5 : 0.3);
     std::vector<float> signal(static_cast<std::size_t>(length));
     for (auto& sample : signal)
     {
         double value = 0.0;
         for (std::size_t k = 0; k < phasor.size(); ++k)
         {
-            value += phasor[k].imag() / static_cast<double>(k + 1);
+            value += phasor[k].imag() * amplitude[k];
             phasor[k] *= rotation[k];
         }
         sample = static_cast<float>(scale * value);
@@ -144,22 +154,18 @@ std::vector<float> makeSignal(const PitchCase& c, int length)
     return signal;
 }
 
-class PitchShifterEngineAccuracy : public ::testing::TestWithParam<PitchCase>
+// The fundamental of the output, shifted by each of the shifts, after the tracker has settled;
+// anything but a sine runs through the linked stereo form, with a quieter copy on the right.
+void expectShiftedFundamentals(const PitchCase& c, std::initializer_list<int> shifts, double lowestHz)
 {
-};
-
-TEST_P(PitchShifterEngineAccuracy, FundamentalWithinFiveCents)
-{
-    const PitchCase c = GetParam();
     const auto settle = static_cast<int>(0.3 * c.sampleRate);
     int window = 1;
     while (window * 2 <= static_cast<int>(0.75 * c.sampleRate))
         window *= 2;
     const std::vector<float> input = makeSignal(c, settle + window);
 
-    // The sawtooth runs through the linked stereo form, with a quieter copy on the right.
-    const bool linked = c.waveform == Waveform::sawtooth;
-    for (const int shift : { -12, -7, -5, -1, 1, 5, 7, 12 })
+    const bool linked = c.waveform != Waveform::sine;
+    for (const int shift : shifts)
     {
         SCOPED_TRACE(::testing::Message() << "shift " << shift);
         PitchShifterEngine engine;
@@ -182,9 +188,26 @@ TEST_P(PitchShifterEngineAccuracy, FundamentalWithinFiveCents)
         }
 
         const double target = c.frequency * std::pow(2.0, shift / 12.0);
-        const double measured = test::strongestPeakHz(output.data() + settle, window, c.sampleRate);
+        const double measured = test::strongestPeakHz(output.data() + settle, window, c.sampleRate, lowestHz);
         EXPECT_NEAR(test::centsBetween(measured, target), 0.0, 5.0) << "measured " << measured << " Hz";
     }
+}
+
+std::string pitchCaseName(const ::testing::TestParamInfo<PitchCase>& info)
+{
+    const PitchCase& c = info.param;
+    const char* names[] = { "Sine", "Sawtooth", "PluckedString" };
+    return std::string(names[static_cast<int>(c.waveform)]) + std::to_string(std::lround(c.frequency)) + "HzAt"
+           + std::to_string(std::lround(c.sampleRate));
+}
+
+class PitchShifterEngineAccuracy : public ::testing::TestWithParam<PitchCase>
+{
+};
+
+TEST_P(PitchShifterEngineAccuracy, FundamentalWithinFiveCents)
+{
+    expectShiftedFundamentals(GetParam(), { -12, -7, -5, -1, 1, 5, 7, 12 }, 20.0);
 }
 
 std::vector<PitchCase> pitchCases()
@@ -200,14 +223,32 @@ std::vector<PitchCase> pitchCases()
     return cases;
 }
 
-std::string pitchCaseName(const ::testing::TestParamInfo<PitchCase>& info)
-{
-    const PitchCase& c = info.param;
-    return std::string(c.waveform == Waveform::sine ? "Sine" : "Sawtooth") + std::to_string(std::lround(c.frequency))
-           + "HzAt" + std::to_string(std::lround(c.sampleRate));
-}
 
 INSTANTIATE_TEST_SUITE_P(Table, PitchShifterEngineAccuracy, ::testing::ValuesIn(pitchCases()), pitchCaseName);
+
+// Bright low notes, where the high band carries a burst of harmonics on every cycle: E1, A1, B1
+// and D2 of basses, baritones and seven-strings, shifted the ways their players shift.
+class PitchShifterEngineLowNoteAccuracy : public ::testing::TestWithParam<PitchCase>
+{
+};
+
+TEST_P(PitchShifterEngineLowNoteAccuracy, FundamentalWithinFiveCents)
+{
+    expectShiftedFundamentals(GetParam(), { -12, -5, -2, 7 }, 15.0);
+}
+
+std::vector<PitchCase> lowNoteCases()
+{
+    std::vector<PitchCase> cases;
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const Waveform waveform : { Waveform::sawtooth, Waveform::pluckedString })
+            for (const double frequency : { 41.2, 55.0, 61.74, 73.42 })
+                cases.push_back({ rate, waveform, frequency });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PitchShifterEngineLowNoteAccuracy, ::testing::ValuesIn(lowNoteCases()),
+                         pitchCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Splices: a jump crossfades two interpolated reads, so the output stays within the input's peak
