@@ -26,29 +26,29 @@ public:
     // Sets the fixed timings for the host rate (0.8 ms attack and 40 ms release of the level
     // follower, 1.5 ms opening, 110 ms closing, 50 ms hold), sizes the gains to the largest piece
     // and starts open.
-    void prepare(double sampleRate, int maximumBlockSize);
+    void prepare (double sampleRate, int maximumBlockSize);
 
     // Sets the level follower's coefficients; returns the release coefficient.
-    float setAttackRelease(float attackMs, float releaseMs);
+    float setAttackRelease (float attackMs, float releaseMs);
 
     // The gate opens above 10^(gateDecibels / 20) (gateDecibels clamped to -100..0) and may close
     // below 0.4 times that.
-    void setThresholdDecibels(float gateDecibels);
+    void setThresholdDecibels (float gateDecibels);
 
-    void setActive(bool shouldBeActive) noexcept { active = shouldBeActive; }
+    void setActive (bool shouldBeActive) noexcept { active = shouldBeActive; }
     bool isActive() const noexcept { return active; }
 
     // Fills one gain per sample from the piece before the board, keyed by the louder of its first
     // two channels. numSamples must not exceed the prepared block size; extra samples are ignored.
-    void computeGains(const juce::AudioBuffer<float>& input, int numSamples);
+    void computeGains (const juce::AudioBuffer<float>& input, int numSamples);
 
     // Multiplies every channel of the piece after the board by the gains; does nothing when the
     // gains hold fewer than numSamples values.
-    void applyGains(juce::AudioBuffer<float>& output, int numSamples) const;
+    void applyGains (juce::AudioBuffer<float>& output, int numSamples) const;
 
     // Runs the board in place on one piece inside the gate: the gains come from the piece as it
     // enters the board and are applied to what the board makes of it.
-    void process(juce::AudioBuffer<float>& piece, PedalBoardDsp& board);
+    void process (juce::AudioBuffer<float>& piece, PedalBoardDsp& board);
 
 private:
     float sampleRate = 48000.0f;

@@ -21,17 +21,17 @@ struct EditorContext
     const CanvasScale& canvas;
 
     // Places a component at a layout element's rectangle; a null element leaves it where it is.
-    void placeFromLayout(juce::Component& component, const LayoutElement* element) const
+    void placeFromLayout (juce::Component& component, const LayoutElement* element) const
     {
         if (element != nullptr)
-            component.setBounds(canvas.toScreenBounds(element->getBounds()));
+            component.setBounds (canvas.toScreenBounds (element->getBounds()));
     }
 
     // The raw value of a parameter, or the fallback when the tree does not hold it.
-    float rawValue(const juce::String& parameterId, float fallback = 0.0f) const
+    float rawValue (const juce::String& parameterId, float fallback = 0.0f) const
     {
-        if (const auto* value = parameters.getRawParameterValue(parameterId))
-            return value->load(std::memory_order_relaxed);
+        if (const auto* value = parameters.getRawParameterValue (parameterId))
+            return value->load (std::memory_order_relaxed);
         return fallback;
     }
 };

@@ -17,19 +17,19 @@ constexpr double aspectRatio = 1000.0 / 674.0;
 constexpr int restingTimerMs = 33;
 } // namespace
 
-GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner)
-    : juce::AudioProcessorEditor(owner),
-      audioProcessor(owner),
-      stereoPairs(owner.getParameterTree()),
-      midiMenus(*this, owner.midiBindings),
+GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor (GRIMHALDEAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      audioProcessor (owner),
+      stereoPairs (owner.getParameterTree()),
+      midiMenus (*this, owner.midiBindings),
       context { *this, owner, owner.getParameterTree(), *skinImages, looks, layout, canvas }
 {
     SkinImages::keepForTheProcess();
 
-    setSize(startWidth, startHeight);
-    setResizable(true, true);
-    setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
-    getConstrainer()->setFixedAspectRatio(aspectRatio);
+    setSize (startWidth, startHeight);
+    setResizable (true, true);
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    getConstrainer()->setFixedAspectRatio (aspectRatio);
 
     presets.buildFactoryPresets();
 
@@ -45,40 +45,42 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProce
     updatePageLeds();
     updatePageVisibility();
 
-    startTimer(restingTimerMs);
+    startTimer (restingTimerMs);
 
-    juce::MessageManager::callAsync([safeEditor = juce::Component::SafePointer<GRIMHALDEAudioProcessorEditor>(this)] {
-        if (safeEditor != nullptr)
-            safeEditor->finishStandaloneSetup();
-    });
+    juce::MessageManager::callAsync (
+        [safeEditor = juce::Component::SafePointer<GRIMHALDEAudioProcessorEditor> (this)]
+        {
+            if (safeEditor != nullptr)
+                safeEditor->finishStandaloneSetup();
+        });
 }
 
 GRIMHALDEAudioProcessorEditor::~GRIMHALDEAudioProcessorEditor()
 {
-    InfoOverlay::dismissAllWithin(*this);
+    InfoOverlay::dismissAllWithin (*this);
     audioProcessor.midiBindings.cancelLearn();
     reportBindingsChange();
     beingDestroyed = true;
     stopTimer();
 }
 
-void GRIMHALDEAudioProcessorEditor::setParameterValue(const char* parameterId, float plainValue)
+void GRIMHALDEAudioProcessorEditor::setParameterValue (const char* parameterId, float plainValue)
 {
-    if (auto* parameter = audioProcessor.getParameterTree().getParameter(parameterId))
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+    if (auto* parameter = audioProcessor.getParameterTree().getParameter (parameterId))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
 void GRIMHALDEAudioProcessorEditor::reportBindingsChange()
 {
-    if (audioProcessor.midiBindings.bindingsChanged.exchange(false))
-        audioProcessor.updateHostDisplay(juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged(true));
+    if (audioProcessor.midiBindings.bindingsChanged.exchange (false))
+        audioProcessor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 }
 
 //==============================================================================
 void GRIMHALDEAudioProcessorEditor::loadImages()
 {
     const auto& images = *skinImages;
-    if (layout.findLayoutElement("background") != nullptr)
+    if (layout.findLayoutElement ("background") != nullptr)
     {
         backgroundImage = images.backgroundImage;
         boardBackgroundImage = images.boardBackgroundImage;
@@ -92,72 +94,74 @@ void GRIMHALDEAudioProcessorEditor::loadImages()
     {
         const auto& [strip, frames] = strips[look - 1];
         if (strip->isValid())
-            looks.look(look).setFilmStrip(*strip, frames);
+            looks.look (look).setFilmStrip (*strip, frames);
     }
 }
 
 void GRIMHALDEAudioProcessorEditor::createControls()
 {
-    ampPage.createCabBackgrounds(context);
+    ampPage.createCabBackgrounds (context);
     valuePopup = makeValuePopup();
-    addChildComponent(*valuePopup);
-    valuePopupListener = std::make_unique<SliderValueListenerImpl>(
-        *this, *valuePopup, [this](const juce::Slider& knob) { return showsEchoDivision(knob); });
+    addChildComponent (*valuePopup);
+    valuePopupListener = std::make_unique<SliderValueListenerImpl> (
+        *this, *valuePopup, [this] (const juce::Slider& knob) { return showsEchoDivision (knob); });
 
-    topStrip.createKnobs(context, valuePopupListener.get());
-    ampPage.createKnobs(context, valuePopupListener.get());
+    topStrip.createKnobs (context, valuePopupListener.get());
+    ampPage.createKnobs (context, valuePopupListener.get());
 
-    topStrip.createLogoButton(context, [this] { openInfoOverlay(); });
-    ampPage.createHeadLogoButton(context, [this] { openInfoOverlay(); });
+    topStrip.createLogoButton (context, [this] { openInfoOverlay(); });
+    ampPage.createHeadLogoButton (context, [this] { openInfoOverlay(); });
 
-    topStrip.createSwitches(context);
-    topStrip.transposeBypassSwitch.onClick = [this] {
-        setParameterValue("transposeon", topStrip.transposeBypassSwitch.getToggleState() ? 0.0f : 1.0f);
+    topStrip.createSwitches (context);
+    topStrip.transposeBypassSwitch.onClick = [this]
+    {
+        setParameterValue ("transposeon", topStrip.transposeBypassSwitch.getToggleState() ? 0.0f : 1.0f);
         updateTransposeSwitch();
     };
     updateTransposeSwitch();
-    topStrip.gateBypassSwitch.onClick = [this] {
-        setParameterValue("gatebypass", topStrip.gateBypassSwitch.getToggleState() ? 1.0f : 0.0f);
+    topStrip.gateBypassSwitch.onClick = [this]
+    {
+        setParameterValue ("gatebypass", topStrip.gateBypassSwitch.getToggleState() ? 1.0f : 0.0f);
         updateCabButtons();
     };
 
-    ampPage.createCabButtons(context);
+    ampPage.createCabButtons (context);
     createCabButtonActions();
 
     const auto& images = *skinImages;
     for (size_t i = 0; i < pageButtons.size(); ++i)
     {
         auto& tab = pageButtons[i];
-        addAndMakeVisible(tab);
+        addAndMakeVisible (tab);
         if (images.panelButtonOffImage.isValid())
-            setButtonImages(tab, images.panelButtonOffImage, images.panelButtonOffImage, images.panelButtonOnImage);
+            setButtonImages (tab, images.panelButtonOffImage, images.panelButtonOffImage, images.panelButtonOnImage);
     }
     createPageTabActions();
     for (size_t i = 0; i < pageTextImages.size(); ++i)
     {
         auto& caption = pageTextImages[i];
         if (images.pageTextImages[i].isValid())
-            caption.setImage(images.pageTextImages[i], juce::RectanglePlacement::centred);
-        caption.setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(caption);
+            caption.setImage (images.pageTextImages[i], juce::RectanglePlacement::centred);
+        caption.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (caption);
     }
 
-    ampPage.createGrillGlow(context);
-    tunerOverlay.create(context);
+    ampPage.createGrillGlow (context);
+    tunerOverlay.create (context);
     updateTunerOverlay();
 
-    topStrip.createMeters(context);
-    ampPage.createProfileLeds(context);
-    presetStrip.create(context);
-    presets.connectButtons(presetStrip);
+    topStrip.createMeters (context);
+    ampPage.createProfileLeds (context);
+    presetStrip.create (context);
+    presets.connectButtons (presetStrip);
 
-    ampPage.showCurrentProfile(context);
-    ampPage.createCabCaptions(context);
+    ampPage.showCurrentProfile (context);
+    ampPage.createCabCaptions (context);
 
-    topStrip.gateBypassSwitch.setToggleState(context.rawValue("gatebypass") > 0.5f, juce::dontSendNotification);
+    topStrip.gateBypassSwitch.setToggleState (context.rawValue ("gatebypass") > 0.5f, juce::dontSendNotification);
     updateCabButtons();
 
-    ampPage.createCord(context);
+    ampPage.createCord (context);
     presets.detectCurrentPreset();
 }
 
@@ -168,36 +172,36 @@ void GRIMHALDEAudioProcessorEditor::initialiseMidiControls()
                                                                 { topStrip.outputKnob.get(), "output" } };
     for (const auto& [knob, parameterId] : topKnobs)
         if (knob != nullptr)
-            bindMidiControl(*knob, parameterId);
+            bindMidiControl (*knob, parameterId);
 
     for (size_t i = 0; i < ampPage.ampKnobs.size(); ++i)
         if (ampPage.ampKnobs[i] != nullptr)
-            bindMidiControl(*ampPage.ampKnobs[i], AmpPageControls::knobParameterIds[i]);
+            bindMidiControl (*ampPage.ampKnobs[i], AmpPageControls::knobParameterIds[i]);
 
     if (topStrip.transposeKnob != nullptr)
-        bindMidiControl(*topStrip.transposeKnob, "transpose");
+        bindMidiControl (*topStrip.transposeKnob, "transpose");
 
-    bindMidiControl(topStrip.gateBypassSwitch, "gatebypass");
-    bindMidiControl(topStrip.transposeBypassSwitch, "transposeon");
-    stereoPairs.initialise(*this);
+    bindMidiControl (topStrip.gateBypassSwitch, "gatebypass");
+    bindMidiControl (topStrip.transposeBypassSwitch, "transposeon");
+    stereoPairs.initialise (*this);
     updateStereoButtons();
 }
 
 template <typename ControlType>
-void GRIMHALDEAudioProcessorEditor::bindMidiControl(MidiLearnControl<ControlType>& control,
-                                                    const juce::String& parameterId)
+void GRIMHALDEAudioProcessorEditor::bindMidiControl (MidiLearnControl<ControlType>& control,
+                                                     const juce::String& parameterId)
 {
-    control.onMidiLearn = [this, parameterId] { showMidiMenu(parameterId); };
+    control.onMidiLearn = [this, parameterId] { showMidiMenu (parameterId); };
 }
 
-void GRIMHALDEAudioProcessorEditor::showMidiMenu(const juce::String& parameterId)
+void GRIMHALDEAudioProcessorEditor::showMidiMenu (const juce::String& parameterId)
 {
-    midiMenus.showMidiMenu(parameterId);
+    midiMenus.showMidiMenu (parameterId);
 }
 
-void GRIMHALDEAudioProcessorEditor::showMidiOverview(juce::Component* target)
+void GRIMHALDEAudioProcessorEditor::showMidiOverview (juce::Component* target)
 {
-    midiMenus.showMidiOverview(target);
+    midiMenus.showMidiOverview (target);
 }
 
 void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
@@ -205,24 +209,24 @@ void GRIMHALDEAudioProcessorEditor::updateStereoButtons()
     stereoPairs.updateStereoButtons();
 }
 
-bool GRIMHALDEAudioProcessorEditor::showsEchoDivision(const juce::Slider& knob) const
+bool GRIMHALDEAudioProcessorEditor::showsEchoDivision (const juce::Slider& knob) const
 {
     if (board == nullptr || board->fxUnits().empty() || board->fxUnits().front().controls.empty())
         return false;
 
-    return &knob == board->fxUnits().front().controls.front().get() && context.rawValue("fx1Sync") > 0.5f;
+    return &knob == board->fxUnits().front().controls.front().get() && context.rawValue ("fx1Sync") > 0.5f;
 }
 
 //==============================================================================
 void GRIMHALDEAudioProcessorEditor::updateScale()
 {
-    canvas.updateScale(getWidth(), getHeight());
-    presetStrip.updateLabelFont(canvas);
+    canvas.updateScale (getWidth(), getHeight());
+    presetStrip.updateLabelFont (canvas);
 }
 
-void GRIMHALDEAudioProcessorEditor::placeFromLayout(juce::Component& component, const LayoutElement* element)
+void GRIMHALDEAudioProcessorEditor::placeFromLayout (juce::Component& component, const LayoutElement* element)
 {
-    context.placeFromLayout(component, element);
+    context.placeFromLayout (component, element);
 }
 
 void GRIMHALDEAudioProcessorEditor::resized()
@@ -233,38 +237,42 @@ void GRIMHALDEAudioProcessorEditor::resized()
 
 void GRIMHALDEAudioProcessorEditor::layoutComponents()
 {
-    ampPage.layoutCabBackgroundsAndCord(context);
-    topStrip.layoutKnobs(context);
-    ampPage.layoutKnobs(context);
+    ampPage.layoutCabBackgroundsAndCord (context);
+    topStrip.layoutKnobs (context);
+    ampPage.layoutKnobs (context);
 
-    const auto* logoElement = layout.findLayoutElement("logo");
-    placeLogoButton(topStrip.logoButton, logoElement, skinImages->logo.normal,
-                    logoElement != nullptr ? canvas.toScreenBounds(logoElement->getBounds()) : juce::Rectangle<int>(),
-                    3);
-    ampPage.layoutHeadLogo(context);
-    topStrip.layoutSwitches(context);
+    const auto* logoElement = layout.findLayoutElement ("logo");
+    placeLogoButton (topStrip.logoButton,
+                     logoElement,
+                     skinImages->logo.normal,
+                     logoElement != nullptr ? canvas.toScreenBounds (logoElement->getBounds()) : juce::Rectangle<int>(),
+                     3);
+    ampPage.layoutHeadLogo (context);
+    topStrip.layoutSwitches (context);
     if (board != nullptr)
         board->layoutUnits();
     if (board != nullptr && board->fxUnits().size() >= 2)
     {
-        placeStereoPair(stereoPairs.echoMonoButton, stereoPairs.echoStereoButton,
-                        board->fxUnits()[0].getDesignBounds(), canvas);
-        placeStereoPair(stereoPairs.chamberMonoButton, stereoPairs.chamberStereoButton,
-                        board->fxUnits()[1].getDesignBounds(), canvas);
+        placeStereoPair (
+            stereoPairs.echoMonoButton, stereoPairs.echoStereoButton, board->fxUnits()[0].getDesignBounds(), canvas);
+        placeStereoPair (stereoPairs.chamberMonoButton,
+                         stereoPairs.chamberStereoButton,
+                         board->fxUnits()[1].getDesignBounds(),
+                         canvas);
     }
     layoutPageTabs();
-    ampPage.layoutCabButtons(context);
-    ampPage.layoutGrillGlow(context);
-    tunerOverlay.layout(context);
+    ampPage.layoutCabButtons (context);
+    ampPage.layoutGrillGlow (context);
+    tunerOverlay.layout (context);
     if (pageSlide != nullptr)
     {
         pageSlide->finish();
-        pageSlide->setBounds(TunerOverlay::pageBandBounds(context));
+        pageSlide->setBounds (TunerOverlay::pageBandBounds (context));
     }
     updateTunerOverlay();
-    topStrip.layoutMeters(context);
-    ampPage.layoutProfileLeds(context);
-    ampPage.layoutCabRowAndCaptions(context);
+    topStrip.layoutMeters (context);
+    ampPage.layoutProfileLeds (context);
+    ampPage.layoutCabRowAndCaptions (context);
 
     for (auto& caption : ampPage.cabTextComponents)
         if (caption != nullptr)
@@ -278,7 +286,7 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     if (topStrip.transposeKnob != nullptr)
         topStrip.transposeKnob->repaint();
 
-    presetStrip.layout(context);
+    presetStrip.layout (context);
 }
 
 void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
@@ -292,7 +300,7 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
     bool allFound = true;
     for (size_t i = 0; i < tabs.size(); ++i)
     {
-        const auto* element = layout.findLayoutElement(tabNames[i]);
+        const auto* element = layout.findLayoutElement (tabNames[i]);
         allFound = allFound && element != nullptr;
         if (element != nullptr)
             tabs[i] = element->getBounds();
@@ -301,48 +309,49 @@ void GRIMHALDEAudioProcessorEditor::layoutPageTabs()
     for (size_t i = 0; i < tabs.size(); ++i)
     {
         const auto tab = allFound ? tabs[i] : fixedTabs[i];
-        pageButtons[i].setBounds(canvas.toScreenBounds(tab));
+        pageButtons[i].setBounds (canvas.toScreenBounds (tab));
 
         const auto& image = pageTextImages[i].getImage();
         const int width = image.isValid() ? image.getWidth() : 60;
         const int height = image.isValid() ? image.getHeight() : 14;
-        const juce::Rectangle<int> caption { tab.getX() + tab.getWidth() / 2 - width / 2,
-                                             tab.getY() + tab.getHeight() / 2 - height / 2, width, height };
-        pageTextImages[i].setBounds(canvas.toScreenBounds(caption));
+        const juce::Rectangle<int> caption {
+            tab.getX() + tab.getWidth() / 2 - width / 2, tab.getY() + tab.getHeight() / 2 - height / 2, width, height
+        };
+        pageTextImages[i].setBounds (canvas.toScreenBounds (caption));
     }
 }
 
-void GRIMHALDEAudioProcessorEditor::paint(juce::Graphics& g)
+void GRIMHALDEAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // The pictures are opaque: only the bands beside the canvas need the black fill (the meters
     // and the glow repaint parts of the canvas on every tick).
-    juce::RectangleList<int> outsideCanvas(getLocalBounds());
-    outsideCanvas.subtract(canvas.canvasBounds());
-    g.setColour(juce::Colours::black);
-    g.fillRectList(outsideCanvas);
+    juce::RectangleList<int> outsideCanvas (getLocalBounds());
+    outsideCanvas.subtract (canvas.canvasBounds());
+    g.setColour (juce::Colours::black);
+    g.fillRectList (outsideCanvas);
 
     const bool boardPage = currentPage != 1;
     const auto& picture = boardPage && boardBackgroundImage.isValid() ? boardBackgroundImage : backgroundImage;
 
     if (!picture.isValid())
     {
-        g.fillAll(juce::Colours::darkgrey.darker(0.4f));
-        g.setColour(juce::Colours::white);
-        g.setFont(editor_font::font(15.0f * canvas.scale));
-        g.drawText("Corvel Mini", getLocalBounds(), juce::Justification::centred, false);
+        g.fillAll (juce::Colours::darkgrey.darker (0.4f));
+        g.setColour (juce::Colours::white);
+        g.setFont (editor_font::font (15.0f * canvas.scale));
+        g.drawText ("Corvel Mini", getLocalBounds(), juce::Justification::centred, false);
         return;
     }
 
     // On pages 0 and 2 the board draws the picture itself, composed once with what does not move.
     if (boardPage && board != nullptr)
     {
-        board->paintBoardAndFx(g);
+        board->paintBoardAndFx (g);
         return;
     }
 
     const auto area = canvas.canvasBounds();
     auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
-    g.drawImageAt(cache.scaledTo(picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
+    g.drawImageAt (cache.scaledTo (picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
 }
 
 //==============================================================================
@@ -365,13 +374,13 @@ void GRIMHALDEAudioProcessorEditor::timerCallback()
 
 void GRIMHALDEAudioProcessorEditor::updateTransposeSwitch()
 {
-    const bool on = context.rawValue("transposeon") > 0.5f;
+    const bool on = context.rawValue ("transposeon") > 0.5f;
     auto& bypassSwitch = topStrip.transposeBypassSwitch;
     if (bypassSwitch.getToggleState() == on)
-        bypassSwitch.setToggleState(!on, juce::dontSendNotification);
+        bypassSwitch.setToggleState (!on, juce::dontSendNotification);
 
     if (topStrip.transposeKnob != nullptr)
-        topStrip.transposeKnob->setAlpha(on ? 1.0f : 0.35f);
+        topStrip.transposeKnob->setAlpha (on ? 1.0f : 0.35f);
 }
 
 void GRIMHALDEAudioProcessorEditor::updateCabButtons()
@@ -389,5 +398,5 @@ void GRIMHALDEAudioProcessorEditor::finishStandaloneSetup()
 
 void GRIMHALDEAudioProcessorEditor::hideStandaloneOptionsButton()
 {
-    standalone::hideOptionsButton(*this);
+    standalone::hideOptionsButton (*this);
 }

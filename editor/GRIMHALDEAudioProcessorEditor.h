@@ -2,6 +2,8 @@
 
 #include "editor/EditorContext.h"
 #include "editor/amp/AmpPageControls.h"
+#include "editor/board/BoardPage.h"
+#include "editor/cabinet/ImpulseResponseChooser.h"
 #include "editor/controls/ControlFactory.h"
 #include "editor/controls/FilmStripImageComponent.h"
 #include "editor/controls/FilmStripLookAndFeel.h"
@@ -9,21 +11,19 @@
 #include "editor/controls/MidiLearnControl.h"
 #include "editor/controls/PageButton.h"
 #include "editor/fx/StereoPairs.h"
+#include "editor/info/InfoOverlay.h"
 #include "editor/layout/CanvasScale.h"
 #include "editor/layout/EditorLayout.h"
+#include "editor/meters/GrillGlow.h"
 #include "editor/midi/MidiLearnMenus.h"
+#include "editor/pages/PageSlideComponent.h"
 #include "editor/popup/SliderValueListenerImpl.h"
+#include "editor/presets/PresetController.h"
 #include "editor/skin/ScaledPictureCache.h"
 #include "editor/skin/SkinImages.h"
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
-#include "editor/cabinet/ImpulseResponseChooser.h"
-#include "editor/meters/GrillGlow.h"
-#include "editor/pages/PageSlideComponent.h"
 #include "editor/tuner/TunerOverlay.h"
-#include "editor/board/BoardPage.h"
-#include "editor/info/InfoOverlay.h"
-#include "editor/presets/PresetController.h"
 // HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
 // board, information overlay, presets).
 
@@ -46,24 +46,24 @@ public:
     using LedLamp = ::LedLamp;
     using PageButton = ::PageButton;
 
-    explicit GRIMHALDEAudioProcessorEditor(GRIMHALDEAudioProcessor& owner);
+    explicit GRIMHALDEAudioProcessorEditor (GRIMHALDEAudioProcessor& owner);
     ~GRIMHALDEAudioProcessorEditor() override;
 
-    void mouseMove(const juce::MouseEvent& event) override;
-    void mouseExit(const juce::MouseEvent& event) override;
-    void mouseDown(const juce::MouseEvent& event) override;
-    void mouseDrag(const juce::MouseEvent& event) override;
-    void mouseUp(const juce::MouseEvent& event) override;
-    void paint(juce::Graphics& g) override;
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
 
     // Sets a parameter to a plain value with host notification and no change gesture; an
     // identifier the tree does not hold does nothing.
-    void setParameterValue(const char* parameterId, float plainValue);
+    void setParameterValue (const char* parameterId, float plainValue);
 
     // The overview of every MIDI-learn target, placed at target (the editor when null).
-    void showMidiOverview(juce::Component* target);
+    void showMidiOverview (juce::Component* target);
 
 private:
     friend struct EditorTestAccess;
@@ -72,14 +72,14 @@ private:
     void createControls();
     void initialiseMidiControls();
     template <typename ControlType>
-    void bindMidiControl(MidiLearnControl<ControlType>& control, const juce::String& parameterId);
-    void showMidiMenu(const juce::String& parameterId);
+    void bindMidiControl (MidiLearnControl<ControlType>& control, const juce::String& parameterId);
+    void showMidiMenu (const juce::String& parameterId);
     void updateStereoButtons();
     // True for the echo's time knob while the echo is synced: its popup reads a note division.
-    bool showsEchoDivision(const juce::Slider& knob) const;
+    bool showsEchoDivision (const juce::Slider& knob) const;
 
     void updateScale();
-    void placeFromLayout(juce::Component& component, const LayoutElement* element);
+    void placeFromLayout (juce::Component& component, const LayoutElement* element);
     void layoutComponents();
     void layoutPageTabs();
 
@@ -94,18 +94,18 @@ private:
     // ---- pages, tuner, timer displays, cabinet (editor/pages, editor/meters, editor/cabinet) ----
     void createPageTabActions();
     void createPageSlide();
-    void setPage(int page);
+    void setPage (int page);
     void updatePageVisibility();
     void updatePageLeds();
-    void setPanelSwitchState(PageButton& tab, juce::Component& caption, bool active, bool bypassed);
-    bool isBypassOn(int section) const;
-    void toggleBypass(int section);
+    void setPanelSwitchState (PageButton& tab, juce::Component& caption, bool active, bool bypassed);
+    bool isBypassOn (int section) const;
+    void toggleBypass (int section);
     void toggleTuner();
     void updateTunerOverlay();
     void updateDisplaysOnTick();
     void updateMetersAndGlow();
     void createCabButtonActions();
-    void setCabButtonState(juce::ImageButton& button, bool on);
+    void setCabButtonState (juce::ImageButton& button, bool on);
     void showCabinetChoice();
 
     void finishStandaloneSetup();
@@ -129,7 +129,7 @@ private:
     EditorContext context;
 
     TopStripControls topStrip;
-    std::array<PageButton, 4> pageButtons;            // PAGEPEDAL, PAGEAMP, PAGEFX, PAGETUNER
+    std::array<PageButton, 4> pageButtons; // PAGEPEDAL, PAGEAMP, PAGEFX, PAGETUNER
     std::array<juce::ImageComponent, 4> pageTextImages;
     int currentPage = 1;
     std::unique_ptr<BoardPage> board; // board pictures, model, units and painting (editor/board)
@@ -143,5 +143,5 @@ private:
     std::unique_ptr<PageSlideComponent> pageSlide;
     GrillGlow grillGlow; // grillGlowLevel, grillGlowSmoothing
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessorEditor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRIMHALDEAudioProcessorEditor)
 };

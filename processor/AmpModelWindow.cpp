@@ -8,31 +8,31 @@ namespace
 {
 std::atomic<AmpModelWindow::DestructionObserver> destructionObserver { nullptr };
 
-int clampProfile(int profile) noexcept
+int clampProfile (int profile) noexcept
 {
-    return std::clamp(profile, AmpModelWindow::firstProfile, AmpModelWindow::lastProfile);
+    return std::clamp (profile, AmpModelWindow::firstProfile, AmpModelWindow::lastProfile);
 }
 } // namespace
 
-AmpModelWindow::AmpModelWindow(int centre) : centreProfile(clampProfile(centre))
+AmpModelWindow::AmpModelWindow (int centre) : centreProfile (clampProfile (centre))
 {
-    const int first = firstSlotProfile(centreProfile);
+    const int first = firstSlotProfile (centreProfile);
     for (int i = 0; i < numSlots; ++i)
-        slots[static_cast<size_t>(i)].profile = first + i;
+        slots[static_cast<size_t> (i)].profile = first + i;
 }
 
 AmpModelWindow::~AmpModelWindow()
 {
     if (auto observer = destructionObserver.load())
-        observer(*this);
+        observer (*this);
 }
 
-int AmpModelWindow::firstSlotProfile(int centre) noexcept
+int AmpModelWindow::firstSlotProfile (int centre) noexcept
 {
-    return std::clamp(centre - 1, firstProfile, lastProfile - numSlots + 1);
+    return std::clamp (centre - 1, firstProfile, lastProfile - numSlots + 1);
 }
 
-const AmpModelSlot* AmpModelWindow::findSlot(int profile) const noexcept
+const AmpModelSlot* AmpModelWindow::findSlot (int profile) const noexcept
 {
     for (const auto& slot : slots)
         if (slot.profile == profile)
@@ -42,19 +42,19 @@ const AmpModelSlot* AmpModelWindow::findSlot(int profile) const noexcept
 
 bool AmpModelWindow::everySlotHasRight() const noexcept
 {
-    return std::all_of(slots.begin(), slots.end(), [](const AmpModelSlot& slot) { return slot.right != nullptr; });
+    return std::all_of (slots.begin(), slots.end(), [] (const AmpModelSlot& slot) { return slot.right != nullptr; });
 }
 
-void AmpModelWindow::setDestructionObserver(DestructionObserver observer) noexcept
+void AmpModelWindow::setDestructionObserver (DestructionObserver observer) noexcept
 {
-    destructionObserver.store(observer);
+    destructionObserver.store (observer);
 }
 
-int roundProfileIndex(float value) noexcept
+int roundProfileIndex (float value) noexcept
 {
     // Written so that a value that is not a number selects the first profile.
-    if (!(value > static_cast<float>(AmpModelWindow::firstProfile)))
+    if (!(value > static_cast<float> (AmpModelWindow::firstProfile)))
         return AmpModelWindow::firstProfile;
-    const float limited = std::min(value, static_cast<float>(AmpModelWindow::lastProfile));
-    return static_cast<int>(std::floor(limited + 0.5f));
+    const float limited = std::min (value, static_cast<float> (AmpModelWindow::lastProfile));
+    return static_cast<int> (std::floor (limited + 0.5f));
 }

@@ -25,18 +25,18 @@ struct AmpModelWindow
     static constexpr int lastProfile = 9;
     static constexpr int numSlots = 3;
 
-    explicit AmpModelWindow(int centre);
+    explicit AmpModelWindow (int centre);
     ~AmpModelWindow();
 
-    AmpModelWindow(const AmpModelWindow&) = delete;
-    AmpModelWindow& operator=(const AmpModelWindow&) = delete;
+    AmpModelWindow (const AmpModelWindow&) = delete;
+    AmpModelWindow& operator= (const AmpModelWindow&) = delete;
 
     // The first of the three consecutive profiles a window around this centre holds: 1 for the
     // centres 1 and 2, 7 for 8 and 9, else the profile below the centre.
-    static int firstSlotProfile(int centre) noexcept;
+    static int firstSlotProfile (int centre) noexcept;
 
     // The first slot holding this profile, or null.
-    const AmpModelSlot* findSlot(int profile) const noexcept;
+    const AmpModelSlot* findSlot (int profile) const noexcept;
 
     // True when every slot has a model for channel 1.
     bool everySlotHasRight() const noexcept;
@@ -47,9 +47,9 @@ struct AmpModelWindow
 
     // Called with each window just before it is destroyed, on the destroying thread, so that tests
     // can check where windows die. Null (the default) turns it off.
-    using DestructionObserver = void (*)(const AmpModelWindow&);
-    static void setDestructionObserver(DestructionObserver observer) noexcept;
+    using DestructionObserver = void (*) (const AmpModelWindow&);
+    static void setDestructionObserver (DestructionObserver observer) noexcept;
 };
 
 // The amplifier profile a parameter value selects: the value limited to 1..9, halves rounded up.
-int roundProfileIndex(float value) noexcept;
+int roundProfileIndex (float value) noexcept;

@@ -18,11 +18,11 @@
 class AmpRunner
 {
 public:
-    explicit AmpRunner(AmpWindowManager& windows);
+    explicit AmpRunner (AmpWindowManager& windows);
 
     // Sizes the resamplers, the work buffers (for pieces of up to max(blockSize, 65536) samples)
     // and the crossfade for this rate.
-    void prepare(double sampleRate, int blockSize);
+    void prepare (double sampleRate, int blockSize);
 
     // Frees the work buffers and the crossfade table; the resamplers stay prepared.
     void release();
@@ -37,8 +37,10 @@ public:
     // channels the piece carries (1 or 2); stereoMainBuses: both main buses carry at least two
     // channels. Returns true when the section ran on the mono sum: every channel of the piece then
     // carries it, and the stages after the amplifier may process channel 0 alone.
-    bool processAmpSection(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels,
-                           bool stereoMainBuses) noexcept;
+    bool processAmpSection (juce::AudioBuffer<float>& piece,
+                            int numSamples,
+                            int processedChannels,
+                            bool stereoMainBuses) noexcept;
 
 private:
     struct Crossfade
@@ -48,11 +50,16 @@ private:
         int step;
     };
 
-    void prepareModelResamplers(double hostRate, int blockSize);
-    bool processAmpChannel(const float* source, float* output, int numSamples, int modelChannel,
-                           const Crossfade& crossfade) noexcept;
-    bool runWindowSlot(const AmpModelWindow* window, int profile, const float* source, int numSamples,
-                       int modelChannel, float* work, ModelResampler& resampler) noexcept;
+    void prepareModelResamplers (double hostRate, int blockSize);
+    bool processAmpChannel (
+        const float* source, float* output, int numSamples, int modelChannel, const Crossfade& crossfade) noexcept;
+    bool runWindowSlot (const AmpModelWindow* window,
+                        int profile,
+                        const float* source,
+                        int numSamples,
+                        int modelChannel,
+                        float* work,
+                        ModelResampler& resampler) noexcept;
 
     std::array<ModelResampler, 2>& currentResamplers() noexcept { return resamplers[currentRole]; }
     std::array<ModelResampler, 2>& incomingResamplers() noexcept { return resamplers[1 - currentRole]; }

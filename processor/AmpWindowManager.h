@@ -32,26 +32,27 @@ public:
     // onWindowRetired: called on the publishing thread after a replaced window went onto the retire
     // list; the owner starts its retire timer there.
     // openModel: where model files come from (the embedded resources in the program).
-    AmpWindowManager(juce::CriticalSection& retireLock, std::function<void()> onWindowRetired,
-                     ModelResourceOpener openModel = embeddedModelResources());
+    AmpWindowManager (juce::CriticalSection& retireLock,
+                      std::function<void()> onWindowRetired,
+                      ModelResourceOpener openModel = embeddedModelResources());
     ~AmpWindowManager();
 
-    AmpWindowManager(const AmpWindowManager&) = delete;
-    AmpWindowManager& operator=(const AmpWindowManager&) = delete;
+    AmpWindowManager (const AmpWindowManager&) = delete;
+    AmpWindowManager& operator= (const AmpWindowManager&) = delete;
 
     // The whole amplifier part of preparation: reset for this rate and block size, the runtime's
     // fast tanh switched on, then the first window built around the profile and made current
     // without a crossfade. False when the first window failed to load; the
     // amplifier then has no window until a later publication.
-    bool prepare(double sampleRate, int blockSize, int centreProfile, bool stereo);
+    bool prepare (double sampleRate, int blockSize, int centreProfile, bool stereo);
 
     // Forgets every window (published, current, incoming and retired) and the generation count,
     // and keeps the rate and block size for the models built from now on.
-    void reset(double sampleRate, int blockSize);
+    void reset (double sampleRate, int blockSize);
 
     // Makes a window published and current at once, as the first after a reset (generation 1).
     // An empty window does nothing and returns false.
-    bool installFirstWindow(std::shared_ptr<AmpModelWindow> window);
+    bool installFirstWindow (std::shared_ptr<AmpModelWindow> window);
 
     // Forgets every window, on the calling thread.
     void release();
@@ -63,12 +64,12 @@ public:
     // slot when stereo. Models of the previous window's slots are shared, except the new centre's
     // when the centre moved, which is always loaded afresh. Empty when a model failed to load,
     // after the line "GRIMHALDE amp window load failed for <file name>".
-    std::shared_ptr<AmpModelWindow> buildAmpModelWindow(int centreProfile, bool stereo,
-                                                        const std::shared_ptr<AmpModelWindow>& previous) const;
+    std::shared_ptr<AmpModelWindow>
+    buildAmpModelWindow (int centreProfile, bool stereo, const std::shared_ptr<AmpModelWindow>& previous) const;
 
     // Gives the window the next generation, hands it to the audio thread and retires the window it
     // replaces. An empty window does nothing.
-    void publishAmpModelWindow(std::shared_ptr<AmpModelWindow>&& window);
+    void publishAmpModelWindow (std::shared_ptr<AmpModelWindow>&& window);
 
     // The newest published window (empty before the first or after a failed first load).
     std::shared_ptr<AmpModelWindow> getPublishedWindow() const noexcept;
@@ -84,14 +85,14 @@ public:
     // once (hold: while the amplifier, the whole chain or the tuner is bypassing the models),
     // starts, turns round or lets run a crossfade to it, or leaves it for later.
     // stereoMainBuses: both main buses carry at least two channels.
-    void updateAmpModelWindow(bool hold, bool stereoMainBuses) noexcept;
+    void updateAmpModelWindow (bool hold, bool stereoMainBuses) noexcept;
 
     // Makes the window current at once, with its centre as the profile in use.
-    void adoptAmpModelWindow(const std::shared_ptr<AmpModelWindow>& window) noexcept;
+    void adoptAmpModelWindow (const std::shared_ptr<AmpModelWindow>& window) noexcept;
 
     // Called with the new profile in use at every adoption, on the audio thread (so the level
     // compensation can jump to the new profile's gain). Set it before audio starts.
-    void setAdoptionListener(std::function<void(int profileInUse)> listener);
+    void setAdoptionListener (std::function<void (int profileInUse)> listener);
 
     const std::shared_ptr<AmpModelWindow>& getCurrentWindow() const noexcept { return currentAmpWindow; }
     const std::shared_ptr<AmpModelWindow>& getIncomingWindow() const noexcept { return incomingAmpWindow; }
@@ -100,7 +101,7 @@ public:
     bool isCrossfadePending() const noexcept { return ampCrossfadePending; }
     int getCrossfadeStep() const noexcept { return ampCrossfadeStep; }
     int getCrossfadePosition() const noexcept { return ampCrossfadePosition; }
-    void setCrossfadePosition(int position) noexcept { ampCrossfadePosition = position; }
+    void setCrossfadePosition (int position) noexcept { ampCrossfadePosition = position; }
 
     // The crossfade reached its end going forwards: the incoming window becomes current.
     void completeCrossfade() noexcept;
@@ -108,10 +109,10 @@ public:
     void abandonCrossfade() noexcept;
 
 private:
-    void startCrossfade(const std::shared_ptr<AmpModelWindow>& window) noexcept;
+    void startCrossfade (const std::shared_ptr<AmpModelWindow>& window) noexcept;
     void endCrossfade() noexcept;
     const ModelResourceOpener openModel;
-    std::function<void(int)> adoptionListener;
+    std::function<void (int)> adoptionListener;
 
     // Rate and block size that the models are built for.
     std::atomic<double> modelHostRate { 44100.0 };

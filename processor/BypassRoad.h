@@ -17,19 +17,22 @@ public:
 
     // latencySamples: the section's delay; longestPiece: the longest piece; bypassed: the switch
     // now, taken at once (no fade follows a preparation).
-    void prepare(double sampleRate, int latencySamples, int longestPiece, bool bypassed);
+    void prepare (double sampleRate, int latencySamples, int longestPiece, bool bypassed);
 
     // Keeps the first `channels` channels of the section's input, delayed, for the skipping road,
     // and moves the fade one piece towards the switch. True when the section must run this piece.
-    bool begin(const juce::AudioBuffer<float>& piece, int channels, int numSamples, bool bypassed) noexcept;
+    bool begin (const juce::AudioBuffer<float>& piece, int channels, int numSamples, bool bypassed) noexcept;
 
     // Mixes the skipping road into the first `channels` channels of the section's output along the
     // fade (or puts it in their place while the section is out). A skipping road of one channel
     // goes to every channel. When a later stage gives the two roads different gains (sectionGain
     // and skippingGain) and moves its gain along with the fade, the mix is weighted so that each
     // road ends up at its own gain: the fade then stays a plain crossfade of the two outputs.
-    void end(juce::AudioBuffer<float>& piece, int channels, int numSamples, float sectionGain = 1.0f,
-             float skippingGain = 1.0f) noexcept;
+    void end (juce::AudioBuffer<float>& piece,
+              int channels,
+              int numSamples,
+              float sectionGain = 1.0f,
+              float skippingGain = 1.0f) noexcept;
 
     // True when this piece hears both roads.
     bool isFading() const noexcept { return startShare != endShare || (endShare > 0.0f && endShare < 1.0f); }

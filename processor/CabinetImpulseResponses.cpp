@@ -35,44 +35,44 @@ std::atomic<CabinetImpulseResponses::EngineDestructionObserver> engineDestructio
 
 struct EngineDeleter
 {
-    void operator()(juce::dsp::Convolution* engine) const
+    void operator() (juce::dsp::Convolution* engine) const
     {
         if (auto observer = engineDestructionObserver.load())
-            observer(*engine);
+            observer (*engine);
         delete engine;
     }
 };
 
-void logLoadFailure(const juce::String& path, const juce::String& reason)
+void logLoadFailure (const juce::String& path, const juce::String& reason)
 {
-    juce::Logger::writeToLog("GRIMHALDE impulse response load failed for " + path + ": " + reason);
+    juce::Logger::writeToLog ("GRIMHALDE impulse response load failed for " + path + ": " + reason);
 }
 
 // Formats whose samples are stored uncompressed, so that the frames a header claims can be checked
 // against the bytes that the file really has. The framework's readers do not check this: they
 // quietly fill a missing rest with zeros.
-bool isUncompressedFormat(const juce::AudioFormatReader& reader)
+bool isUncompressedFormat (const juce::AudioFormatReader& reader)
 {
     const auto& name = reader.getFormatName();
     return name == juce::WavAudioFormat().getFormatName() || name == juce::AiffAudioFormat().getFormatName();
 }
 } // namespace
 
-CabinetImpulseResponses::CabinetImpulseResponses(juce::CriticalSection& lock, std::function<void()> retired)
-    : publishedUserCabinet(lock, std::move(retired))
+CabinetImpulseResponses::CabinetImpulseResponses (juce::CriticalSection& lock, std::function<void()> retired)
+    : publishedUserCabinet (lock, std::move (retired))
 {
 }
 
 CabinetImpulseResponses::~CabinetImpulseResponses() = default;
 
-void CabinetImpulseResponses::setEngineDestructionObserver(EngineDestructionObserver observer) noexcept
+void CabinetImpulseResponses::setEngineDestructionObserver (EngineDestructionObserver observer) noexcept
 {
-    engineDestructionObserver.store(observer);
+    engineDestructionObserver.store (observer);
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEngine()
 {
-    return std::shared_ptr<Engine>(new Engine(convolutionQueue), EngineDeleter {});
+    return std::shared_ptr<Engine> (new Engine (convolutionQueue), EngineDeleter {});
 }
 
 juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
@@ -80,47 +80,48 @@ juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
     // Always partitioned for the longest run, whatever the host's block: an engine prepared for
     // runs of a sample or two would do a multiply-add per response sample for every sample, far
     // slower than real time with a long response. Shorter runs go through it as well.
-    return { preparedSampleRate, static_cast<juce::uint32>(longestEngineRun), 2 };
+    return { preparedSampleRate, static_cast<juce::uint32> (longestEngineRun), 2 };
 }
 
-std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::createBuiltInConvolution(const juce::String& resourceName)
+std::shared_ptr<CabinetImpulseResponses::Engine>
+CabinetImpulseResponses::createBuiltInConvolution (const juce::String& resourceName)
 {
-    auto stream = openEmbeddedResource(resourceName);
-    auto* memory = dynamic_cast<juce::MemoryInputStream*>(stream.get());
+    auto stream = openEmbeddedResource (resourceName);
+    auto* memory = dynamic_cast<juce::MemoryInputStream*> (stream.get());
     if (memory == nullptr)
         return {};
 
     // The data is compiled in, so it outlives the engine that reads it on the loader thread.
     auto engine = makeEngine();
-    engine->loadImpulseResponse(memory->getData(), memory->getDataSize(), Engine::Stereo::yes, Engine::Trim::no, 0,
-                                Engine::Normalise::yes);
+    engine->loadImpulseResponse (
+        memory->getData(), memory->getDataSize(), Engine::Stereo::yes, Engine::Trim::no, 0, Engine::Normalise::yes);
     return engine;
 }
 
-void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
+void CabinetImpulseResponses::prepare (double sampleRate, int blockSize)
 {
-    const std::lock_guard<std::mutex> lock(loaderLock);
+    const std::lock_guard<std::mutex> lock (loaderLock);
     preparedSampleRate = sampleRate;
-    preparedBlockSize = std::max(1, blockSize);
+    preparedBlockSize = std::max (1, blockSize);
 
     publishedUserCabinet.emptyRetireList();
 
     for (int i = 0; i < numBuiltInCabinets; ++i)
     {
-        auto engine = createBuiltInConvolution("CAB" + juce::String(i + 1) + ".wav");
+        auto engine = createBuiltInConvolution ("CAB" + juce::String (i + 1) + ".wav");
         if (engine != nullptr)
-            engine->prepare(processSpec());
-        builtInCabinets[static_cast<size_t>(i)] = std::move(engine);
+            engine->prepare (processSpec());
+        builtInCabinets[static_cast<size_t> (i)] = std::move (engine);
     }
 
     if (auto user = publishedUserCabinet.load())
-        user->prepare(processSpec());
+        user->prepare (processSpec());
     else if (customIrPath.isNotEmpty())
     {
-        if (juce::File::isAbsolutePath(customIrPath))
-            loadWhileLocked(juce::File(customIrPath));
+        if (juce::File::isAbsolutePath (customIrPath))
+            loadWhileLocked (juce::File (customIrPath));
         else
-            logLoadFailure(customIrPath, "not an absolute path");
+            logLoadFailure (customIrPath, "not an absolute path");
     }
 
     // No piece runs now. The audio side's reference may still be a retired engine that has just
@@ -131,7 +132,7 @@ void CabinetImpulseResponses::prepare(double sampleRate, int blockSize)
 
 void CabinetImpulseResponses::release()
 {
-    const std::lock_guard<std::mutex> lock(loaderLock);
+    const std::lock_guard<std::mutex> lock (loaderLock);
     publishedUserCabinet.emptyRetireList();
     userCabinetInUse = publishedUserCabinet.load();
     userCabinetOutgoing.reset(); // as in prepare
@@ -141,28 +142,28 @@ void CabinetImpulseResponses::release()
 
 juce::String CabinetImpulseResponses::getCustomIrPath() const
 {
-    const std::lock_guard<std::mutex> lock(loaderLock);
+    const std::lock_guard<std::mutex> lock (loaderLock);
     return customIrPath;
 }
 
-void CabinetImpulseResponses::setCustomIrPath(const juce::String& path)
+void CabinetImpulseResponses::setCustomIrPath (const juce::String& path)
 {
-    const std::lock_guard<std::mutex> lock(loaderLock);
+    const std::lock_guard<std::mutex> lock (loaderLock);
     customIrPath = path;
 }
 
-bool CabinetImpulseResponses::loadCustomImpulseResponse(const juce::File& file)
+bool CabinetImpulseResponses::loadCustomImpulseResponse (const juce::File& file)
 {
-    const std::lock_guard<std::mutex> lock(loaderLock);
-    return loadWhileLocked(file);
+    const std::lock_guard<std::mutex> lock (loaderLock);
+    return loadWhileLocked (file);
 }
 
-bool CabinetImpulseResponses::loadWhileLocked(const juce::File& file)
+bool CabinetImpulseResponses::loadWhileLocked (const juce::File& file)
 {
     const auto path = file.getFullPathName();
     if (path.isEmpty())
     {
-        logLoadFailure(path, "no file given");
+        logLoadFailure (path, "no file given");
         return false;
     }
 
@@ -171,50 +172,55 @@ bool CabinetImpulseResponses::loadWhileLocked(const juce::File& file)
         juce::AudioBuffer<float> response;
         double rate = 0.0;
         juce::String failure;
-        if (! readResponse(file, response, rate, failure))
+        if (!readResponse (file, response, rate, failure))
         {
-            logLoadFailure(path, failure);
+            logLoadFailure (path, failure);
             return false;
         }
 
         const int frames = response.getNumSamples();
-        const double loudness = measureImpulseLoudness(response, rate, std::min(static_cast<int>(std::lround(rate)), frames));
-        const double gainDb = std::clamp(targetLoudnessDb - loudness, -maxLoudnessCorrectionDb, maxLoudnessCorrectionDb);
-        response.applyGain(static_cast<float>(std::pow(10.0, gainDb / 20.0)));
+        const double loudness =
+            measureImpulseLoudness (response, rate, std::min (static_cast<int> (std::lround (rate)), frames));
+        const double gainDb =
+            std::clamp (targetLoudnessDb - loudness, -maxLoudnessCorrectionDb, maxLoudnessCorrectionDb);
+        response.applyGain (static_cast<float> (std::pow (10.0, gainDb / 20.0)));
 
         auto engine = makeEngine();
-        engine->loadImpulseResponse(std::move(response), rate, Engine::Stereo::yes, Engine::Trim::no, Engine::Normalise::no);
+        engine->loadImpulseResponse (
+            std::move (response), rate, Engine::Stereo::yes, Engine::Trim::no, Engine::Normalise::no);
         if (preparedSampleRate > 0.0 && preparedBlockSize > 0)
-            engine->prepare(processSpec());
+            engine->prepare (processSpec());
 
         customIrPath = path;
-        publishedUserCabinet.publish(std::move(engine));
+        publishedUserCabinet.publish (std::move (engine));
         return true;
     }
     catch (const std::exception& e)
     {
-        logLoadFailure(path, e.what());
+        logLoadFailure (path, e.what());
     }
     catch (...)
     {
-        logLoadFailure(path, "unknown exception");
+        logLoadFailure (path, "unknown exception");
     }
     return false;
 }
 
-bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBuffer<float>& response, double& rate,
-                                           juce::String& failure)
+bool CabinetImpulseResponses::readResponse (const juce::File& file,
+                                            juce::AudioBuffer<float>& response,
+                                            double& rate,
+                                            juce::String& failure)
 {
     // Only regular files: a FIFO or a device would block the reading thread, a folder has no audio.
     std::error_code error;
-    const auto fsPath = std::filesystem::u8path(file.getFullPathName().toStdString());
-    const auto status = std::filesystem::status(fsPath, error);
-    if (error || ! std::filesystem::is_regular_file(status))
+    const auto fsPath = std::filesystem::u8path (file.getFullPathName().toStdString());
+    const auto status = std::filesystem::status (fsPath, error);
+    if (error || !std::filesystem::is_regular_file (status))
     {
-        failure = std::filesystem::exists(status) ? "not a regular file" : "no such file";
+        failure = std::filesystem::exists (status) ? "not a regular file" : "no such file";
         return false;
     }
-    const auto fileSize = static_cast<juce::int64>(std::filesystem::file_size(fsPath, error));
+    const auto fileSize = static_cast<juce::int64> (std::filesystem::file_size (fsPath, error));
     if (error)
     {
         failure = "cannot read the file size";
@@ -223,7 +229,7 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file.createInputStream()));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file.createInputStream()));
     if (reader == nullptr)
     {
         failure = "not a readable audio file";
@@ -233,14 +239,14 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
     const auto channels = reader->numChannels;
     if (channels < 1 || channels > maxFileChannels)
     {
-        failure = "unsupported channel count " + juce::String(channels);
+        failure = "unsupported channel count " + juce::String (channels);
         return false;
     }
 
     rate = reader->sampleRate;
-    if (! std::isfinite(rate) || rate < minFileSampleRate || rate > maxFileSampleRate)
+    if (!std::isfinite (rate) || rate < minFileSampleRate || rate > maxFileSampleRate)
     {
-        failure = "sample rate " + juce::String(rate) + " Hz outside 8 kHz to 768 kHz";
+        failure = "sample rate " + juce::String (rate) + " Hz outside 8 kHz to 768 kHz";
         return false;
     }
 
@@ -251,37 +257,38 @@ bool CabinetImpulseResponses::readResponse(const juce::File& file, juce::AudioBu
         return false;
     }
 
-    if (isUncompressedFormat(*reader))
+    if (isUncompressedFormat (*reader))
     {
-        const auto bytesPerFrame = static_cast<juce::int64>(channels) * std::max(1, static_cast<int>((reader->bitsPerSample + 7) / 8));
+        const auto bytesPerFrame =
+            static_cast<juce::int64> (channels) * std::max (1, static_cast<int> ((reader->bitsPerSample + 7) / 8));
         if (length > fileSize / bytesPerFrame)
         {
-            failure = "the header claims " + juce::String(length) + " frames, more than the file holds";
+            failure = "the header claims " + juce::String (length) + " frames, more than the file holds";
             return false;
         }
     }
 
-    const int frames = static_cast<int>(std::min<juce::int64>(std::llround(maxResponseSeconds * rate), length));
-    response.setSize(2, frames);
+    const int frames = static_cast<int> (std::min<juce::int64> (std::llround (maxResponseSeconds * rate), length));
+    response.setSize (2, frames);
     response.clear();
-    if (! reader->read(response.getArrayOfWritePointers(), static_cast<int>(std::min(channels, 2u)), 0, frames))
+    if (!reader->read (response.getArrayOfWritePointers(), static_cast<int> (std::min (channels, 2u)), 0, frames))
     {
         failure = "the samples cannot be read";
         return false;
     }
     if (channels == 1)
-        response.copyFrom(1, 0, response, 0, 0, frames);
+        response.copyFrom (1, 0, response, 0, 0, frames);
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        const float* samples = response.getReadPointer(channel);
-        if (! std::all_of(samples, samples + frames, [](float x) { return std::isfinite(x); }))
+        const float* samples = response.getReadPointer (channel);
+        if (!std::all_of (samples, samples + frames, [] (float x) { return std::isfinite (x); }))
         {
             failure = "samples that are not finite numbers";
             return false;
         }
     }
-    if (response.getMagnitude(0, frames) < minResponsePeak)
+    if (response.getMagnitude (0, frames) < minResponsePeak)
     {
         failure = "no energy: every sample is silent or nearly so";
         return false;
@@ -299,67 +306,69 @@ bool CabinetImpulseResponses::hasRetiredEngines() const
     return publishedUserCabinet.hasRetired();
 }
 
-void CabinetImpulseResponses::updateUserEngine(const Engine* heard) noexcept
+void CabinetImpulseResponses::updateUserEngine (const Engine* heard) noexcept
 {
     // The retire list holds a replaced engine until this side lets go, so neither reference
     // dropped here is ever the last one. The look is wait-free: when the loader is swapping the
     // pointer at this instant, the engine in use stays for one more piece.
     if (heard != nullptr && heard == userCabinetInUse.get() && userCabinetOutgoing.get() != heard)
         userCabinetOutgoing = userCabinetInUse;
-    publishedUserCabinet.tryLoad(userCabinetInUse);
+    publishedUserCabinet.tryLoad (userCabinetInUse);
     if (userCabinetOutgoing.get() != heard || userCabinetOutgoing == userCabinetInUse)
         userCabinetOutgoing.reset();
 }
 
-CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine(int choice) const noexcept
+CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine (int choice) const noexcept
 {
     if (choice >= 1 && choice <= numBuiltInCabinets)
-        return builtInCabinets[static_cast<size_t>(choice - 1)].get();
+        return builtInCabinets[static_cast<size_t> (choice - 1)].get();
     if (choice == userCabinetChoice)
         return userCabinetInUse.get();
     return nullptr;
 }
 
-void CabinetImpulseResponses::process(int choice, const juce::dsp::AudioBlock<float>& block) noexcept
+void CabinetImpulseResponses::process (int choice, const juce::dsp::AudioBlock<float>& block) noexcept
 {
-    auto* engine = getEngine(choice);
+    auto* engine = getEngine (choice);
     if (engine == nullptr || block.getNumChannels() == 0)
         return;
-    jassert(block.getNumChannels() <= 2);
+    jassert (block.getNumChannels() <= 2);
 
-    processInRuns(*engine, block, preparedBlockSize);
+    processInRuns (*engine, block, preparedBlockSize);
 }
 
-void CabinetImpulseResponses::processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block,
-                                            int runLength) noexcept
+void CabinetImpulseResponses::processInRuns (Engine& engine,
+                                             const juce::dsp::AudioBlock<float>& block,
+                                             int runLength) noexcept
 {
-    const auto run = static_cast<size_t>(std::clamp(runLength, 1, longestEngineRun));
+    const auto run = static_cast<size_t> (std::clamp (runLength, 1, longestEngineRun));
     const auto total = block.getNumSamples();
     for (size_t start = 0; start < total; start += run)
     {
-        auto part = block.getSubBlock(start, std::min(run, total - start));
-        engine.process(juce::dsp::ProcessContextReplacing<float>(part));
+        auto part = block.getSubBlock (start, std::min (run, total - start));
+        engine.process (juce::dsp::ProcessContextReplacing<float> (part));
     }
 }
 
-double CabinetImpulseResponses::measureImpulseLoudness(const juce::AudioBuffer<float>& buffer, double sampleRate, int n)
+double
+CabinetImpulseResponses::measureImpulseLoudness (const juce::AudioBuffer<float>& buffer, double sampleRate, int n)
 {
-    const int samples = std::min(n, buffer.getNumSamples());
+    const int samples = std::min (n, buffer.getNumSamples());
     double total = 0.0;
     int count = 0;
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
-        const float* x = buffer.getReadPointer(channel);
+        const float* x = buffer.getReadPointer (channel);
         for (int j = 0; j < 24; ++j)
         {
-            const double frequency = 100.0 * std::pow(50.0, j / 23.0);
+            const double frequency = 100.0 * std::pow (50.0, j / 23.0);
             if (frequency >= sampleRate / 2.0)
                 continue;
 
             // The sums of x[k] cos(wk) and x[k] sin(wk), with the phasor turned one step per sample.
             const double w = 2.0 * juce::MathConstants<double>::pi * frequency / sampleRate;
-            const double stepCos = std::cos(w), stepSin = std::sin(w);
+            const double stepCos = std::cos (w), stepSin = std::sin (w);
             double phasorCos = 1.0, phasorSin = 0.0, re = 0.0, im = 0.0;
             for (int k = 0; k < samples; ++k)
             {
@@ -375,6 +384,6 @@ double CabinetImpulseResponses::measureImpulseLoudness(const juce::AudioBuffer<f
     }
 
     if (count > 0 && total > 1e-20)
-        return 10.0 * std::log10(total / count);
+        return 10.0 * std::log10 (total / count);
     return -120.0;
 }

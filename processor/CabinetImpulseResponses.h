@@ -39,16 +39,16 @@ public:
     // retireLock: the owner's lock over every retire list (also taken around this one).
     // onEngineRetired: called after a replaced engine went onto the retire list, on the loading
     // thread; the owner starts its retire timer there.
-    CabinetImpulseResponses(juce::CriticalSection& retireLock, std::function<void()> onEngineRetired);
+    CabinetImpulseResponses (juce::CriticalSection& retireLock, std::function<void()> onEngineRetired);
     ~CabinetImpulseResponses();
 
-    CabinetImpulseResponses(const CabinetImpulseResponses&) = delete;
-    CabinetImpulseResponses& operator=(const CabinetImpulseResponses&) = delete;
+    CabinetImpulseResponses (const CabinetImpulseResponses&) = delete;
+    CabinetImpulseResponses& operator= (const CabinetImpulseResponses&) = delete;
 
     // Makes the three built-in engines anew for this rate and block size (an embedded response that
     // cannot be opened leaves its choice empty), then prepares the user engine again, or loads it
     // from the stored path when there is none yet. Empties the retire list.
-    void prepare(double sampleRate, int blockSize);
+    void prepare (double sampleRate, int blockSize);
 
     // Drops the built-in engines and empties the retire list; the user engine and path stay.
     void release();
@@ -56,14 +56,14 @@ public:
     // Reads a WAV, AIFF or FLAC response (its first 4 seconds, both channels, a mono file on both),
     // brings it to a fixed loudness, builds an engine and publishes it. On any failure it logs one
     // line, returns false and keeps the engine and path in use.
-    bool loadCustomImpulseResponse(const juce::File& file);
+    bool loadCustomImpulseResponse (const juce::File& file);
 
     // Whether a user engine has been published (a user file loaded or restored since start).
     bool hasUserEngine() const noexcept { return publishedUserCabinet.load() != nullptr; }
 
     // Full path of the user file last loaded (or restored without loading).
     juce::String getCustomIrPath() const;
-    void setCustomIrPath(const juce::String& path);
+    void setCustomIrPath (const juce::String& path);
 
     // The retire step of the owner's timer: frees every retired engine that only the list holds.
     void collectRetiredEngines();
@@ -72,17 +72,17 @@ public:
     // Audio thread, once per piece: takes the published user engine as the one in use. heard:
     // the engine the cabinet stage convolved with in the last piece; when that is a user engine
     // being replaced, it is kept (getOutgoingUserEngine) until the stage has faded it out.
-    void updateUserEngine(const Engine* heard = nullptr) noexcept;
+    void updateUserEngine (const Engine* heard = nullptr) noexcept;
 
     // Audio thread: the replaced user engine the stage still hears, or null.
     Engine* getOutgoingUserEngine() const noexcept { return userCabinetOutgoing.get(); }
 
     // Audio thread: the engine of a choice (1..3 built-in, 4 the user engine in use), null for none.
-    Engine* getEngine(int choice) const noexcept;
+    Engine* getEngine (int choice) const noexcept;
 
     // Audio thread: convolves a block of one or two channels in place with the engine of a choice,
     // in runs no longer than the prepared block size. Nothing happens without an engine.
-    void process(int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
+    void process (int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
 
     // The engines are prepared for, and handed, runs of at most this many samples. For such runs
     // an engine transforms 128 points at a time, and the FFT library does transforms of up to
@@ -92,23 +92,23 @@ public:
 
     // Convolves a block in place with an engine in runs no longer than runLength (at least 1) and
     // longestEngineRun.
-    static void processInRuns(Engine& engine, const juce::dsp::AudioBlock<float>& block, int runLength) noexcept;
+    static void processInRuns (Engine& engine, const juce::dsp::AudioBlock<float>& block, int runLength) noexcept;
 
     // Loudness figure of a response: the mean squared magnitude, in dB, of the first n samples'
     // discrete Fourier sums at 24 frequencies from 100 Hz to 5 kHz (those below half the rate), over
     // every channel; -120 when nothing counts.
-    static double measureImpulseLoudness(const juce::AudioBuffer<float>& buffer, double sampleRate, int n);
+    static double measureImpulseLoudness (const juce::AudioBuffer<float>& buffer, double sampleRate, int n);
 
     // Called with each engine just before it is destroyed, on the destroying thread, so that tests
     // can check where engines die. Null (the default) turns it off.
-    using EngineDestructionObserver = void (*)(const Engine&);
-    static void setEngineDestructionObserver(EngineDestructionObserver observer) noexcept;
+    using EngineDestructionObserver = void (*) (const Engine&);
+    static void setEngineDestructionObserver (EngineDestructionObserver observer) noexcept;
 
 private:
     std::shared_ptr<Engine> makeEngine();
-    std::shared_ptr<Engine> createBuiltInConvolution(const juce::String& resourceName);
-    bool loadWhileLocked(const juce::File& file);
-    bool readResponse(const juce::File& file, juce::AudioBuffer<float>& response, double& rate, juce::String& failure);
+    std::shared_ptr<Engine> createBuiltInConvolution (const juce::String& resourceName);
+    bool loadWhileLocked (const juce::File& file);
+    bool readResponse (const juce::File& file, juce::AudioBuffer<float>& response, double& rate, juce::String& failure);
     juce::dsp::ProcessSpec processSpec() const;
 
     // Serialises the loading side (prepare, release, loading, the path) across threads.
@@ -119,7 +119,7 @@ private:
 
     std::array<std::shared_ptr<Engine>, numBuiltInCabinets> builtInCabinets;
     RetiringHandOver<Engine> publishedUserCabinet;
-    std::shared_ptr<Engine> userCabinetInUse;   // the audio thread's own reference
+    std::shared_ptr<Engine> userCabinetInUse;    // the audio thread's own reference
     std::shared_ptr<Engine> userCabinetOutgoing; // a replaced one the stage still fades out
     juce::String customIrPath;
 

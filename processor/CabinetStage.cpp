@@ -19,74 +19,75 @@ constexpr std::array<float, 11> profileTrimDb { -4.31f, -5.11f, -5.92f, -4.79f, 
 constexpr std::array<float, 4> offsetWithAmpDb { -5.15f, 3.84f, 4.1f, 3.89f };
 constexpr std::array<float, 4> offsetWithoutAmpDb { 4.5f, 11.56f, 11.24f, 11.25f };
 // Level trims of choices 0 to 3 (10^0.2105, 10^0.0363, 10^0.0102, 1) applied with the amplifier.
-const std::array<float, 4> choiceTrimGains { std::pow(10.0f, 0.2105f), std::pow(10.0f, 0.0363f),
-                                             std::pow(10.0f, 0.0102f), 1.0f };
+const std::array<float, 4> choiceTrimGains {
+    std::pow (10.0f, 0.2105f), std::pow (10.0f, 0.0363f), std::pow (10.0f, 0.0102f), 1.0f
+};
 
-int clampedChoice(float irChoice)
+int clampedChoice (float irChoice)
 {
     if (!(irChoice == irChoice))
         return 1;
 
-    return juce::jlimit(1, 4, static_cast<int>(irChoice + 0.5f));
+    return juce::jlimit (1, 4, static_cast<int> (irChoice + 0.5f));
 }
 } // namespace
 
-int CabinetStage::wantedChoice(float irChoice, bool irEnabled, const Engines& engines)
+int CabinetStage::wantedChoice (float irChoice, bool irEnabled, const Engines& engines)
 {
-    const int choice = clampedChoice(irChoice);
-    return (irEnabled && engines[static_cast<size_t>(choice)] != nullptr) ? choice : 0;
+    const int choice = clampedChoice (irChoice);
+    return (irEnabled && engines[static_cast<size_t> (choice)] != nullptr) ? choice : 0;
 }
 
-float CabinetStage::trimTarget(int choice, float ampShare, float ampProfile)
+float CabinetStage::trimTarget (int choice, float ampShare, float ampProfile)
 {
     if (ampShare >= 1.0f)
-        return trimTargetOfRoad(choice, true, ampProfile);
+        return trimTargetOfRoad (choice, true, ampProfile);
     if (ampShare <= 0.0f)
-        return trimTargetOfRoad(choice, false, ampProfile);
-    return ampShare * trimTargetOfRoad(choice, true, ampProfile)
-           + (1.0f - ampShare) * trimTargetOfRoad(choice, false, ampProfile);
+        return trimTargetOfRoad (choice, false, ampProfile);
+    return ampShare * trimTargetOfRoad (choice, true, ampProfile)
+           + (1.0f - ampShare) * trimTargetOfRoad (choice, false, ampProfile);
 }
 
-float CabinetStage::trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile)
+float CabinetStage::trimTargetOfRoad (int choice, bool ampSectionRan, float ampProfile)
 {
     // Without a response the signal is about 11 dB louder, so it is brought down by 10^-0.55.
-    float target = choice != 0 ? 1.0f : std::pow(10.0f, -0.55f);
+    float target = choice != 0 ? 1.0f : std::pow (10.0f, -0.55f);
 
     if (choice == 4)
         return target;
 
-    const auto index = static_cast<size_t>(choice);
+    const auto index = static_cast<size_t> (choice);
 
     if (ampSectionRan)
     {
-        const float trimDb = choice >= 1 ? readProfileTable(profileTrimDb, ampProfile) : 0.0f;
+        const float trimDb = choice >= 1 ? readProfileTable (profileTrimDb, ampProfile) : 0.0f;
         target *= choiceTrimGains[index];
-        target *= decibelsToGain(trimDb + offsetWithAmpDb[index]);
+        target *= decibelsToGain (trimDb + offsetWithAmpDb[index]);
     }
     else
     {
-        target *= decibelsToGain(offsetWithoutAmpDb[index]);
+        target *= decibelsToGain (offsetWithoutAmpDb[index]);
     }
 
     return target;
 }
 
-float CabinetStage::trimTargetInUse(const Engines& engines, bool ampSectionRan, float ampProfile) const
+float CabinetStage::trimTargetInUse (const Engines& engines, bool ampSectionRan, float ampProfile) const
 {
-    const bool engineInUse = cabinetEnabledInUse && engines[static_cast<size_t>(cabinetResponseInUse)] != nullptr;
-    return trimTargetOfRoad(engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
+    const bool engineInUse = cabinetEnabledInUse && engines[static_cast<size_t> (cabinetResponseInUse)] != nullptr;
+    return trimTargetOfRoad (engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
 }
 
-void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
-                           float ampProfile)
+void CabinetStage::prepare (
+    int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile)
 {
-    cabinetSubBlock = juce::jmax(1, subBlockSize);
+    cabinetSubBlock = juce::jmax (1, subBlockSize);
 
-    const int choice = clampedChoice(irChoice);
+    const int choice = clampedChoice (irChoice);
     cabinetResponseInUse = choice;
-    cabinetEnabledInUse = irEnabled && engines[static_cast<size_t>(choice)] != nullptr;
+    cabinetEnabledInUse = irEnabled && engines[static_cast<size_t> (choice)] != nullptr;
 
-    cabinetGain = trimTarget(cabinetEnabledInUse ? choice : 0, ampSectionRuns, ampProfile);
+    cabinetGain = trimTarget (cabinetEnabledInUse ? choice : 0, ampSectionRuns, ampProfile);
     cabinetWaitPieces = 0;
     cabinetWaitSamples = 0;
     state = FadeState::idle;
@@ -96,38 +97,46 @@ void CabinetStage::prepare(int subBlockSize, float irChoice, bool irEnabled, con
     engineHeard = nullptr;
 }
 
-void CabinetStage::switchTo(int wanted, const Engines& engines, int numSamples)
+void CabinetStage::switchTo (int wanted, const Engines& engines, int numSamples)
 {
     cabinetEnabledInUse = wanted != 0;
     if (wanted != 0)
         cabinetResponseInUse = wanted;
 
     int settleSamples = numSamples;
-    if (auto* engine = wanted != 0 ? engines[static_cast<size_t>(wanted)] : nullptr)
-        settleSamples = juce::jmax(256, engine->getLatency() + engine->getCurrentIRSize());
+    if (auto* engine = wanted != 0 ? engines[static_cast<size_t> (wanted)] : nullptr)
+        settleSamples = juce::jmax (256, engine->getLatency() + engine->getCurrentIRSize());
 
     cabinetWaitSamples = settleSamples;
     cabinetWaitPieces = minimumWaitPieces;
 }
 
-void CabinetStage::convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels,
-                            juce::dsp::Convolution& engine) const
+void CabinetStage::convolve (juce::AudioBuffer<float>& piece,
+                             int numSamples,
+                             int channels,
+                             juce::dsp::Convolution& engine) const
 {
-    const juce::dsp::AudioBlock<float> block(piece.getArrayOfWritePointers(), static_cast<size_t>(channels),
-                                             static_cast<size_t>(numSamples));
-    CabinetImpulseResponses::processInRuns(engine, block, cabinetSubBlock);
+    const juce::dsp::AudioBlock<float> block (
+        piece.getArrayOfWritePointers(), static_cast<size_t> (channels), static_cast<size_t> (numSamples));
+    CabinetImpulseResponses::processInRuns (engine, block, cabinetSubBlock);
 }
 
-void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice,
-                           bool irEnabled, const Engines& engines, float ampShare, float ampProfile,
-                           juce::dsp::Convolution* outgoingUser)
+void CabinetStage::process (juce::AudioBuffer<float>& piece,
+                            int numSamples,
+                            int channels,
+                            float irChoice,
+                            bool irEnabled,
+                            const Engines& engines,
+                            float ampShare,
+                            float ampProfile,
+                            juce::dsp::Convolution* outgoingUser)
 {
     if (numSamples <= 0)
         return;
 
-    channels = juce::jlimit(0, piece.getNumChannels(), channels);
+    channels = juce::jlimit (0, piece.getNumChannels(), channels);
 
-    const int wanted = wantedChoice(irChoice, irEnabled, engines);
+    const int wanted = wantedChoice (irChoice, irEnabled, engines);
     int current = cabinetEnabledInUse ? cabinetResponseInUse : 0;
 
     // The choice preparation was given, whose engine arrived only after it (a user response that
@@ -137,13 +146,13 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
         cabinetEnabledInUse = wanted != 0;
         if (wanted != 0)
             cabinetResponseInUse = wanted;
-        cabinetGain = trimTarget(cabinetEnabledInUse ? cabinetResponseInUse : 0, ampShare, ampProfile);
+        cabinetGain = trimTarget (cabinetEnabledInUse ? cabinetResponseInUse : 0, ampShare, ampProfile);
         current = wanted;
         outgoingUser = nullptr;
     }
 
     // A new user response while the old one plays: the old one fades out like a changed choice.
-    const auto userChoice = static_cast<size_t>(CabinetImpulseResponses::userCabinetChoice);
+    const auto userChoice = static_cast<size_t> (CabinetImpulseResponses::userCabinetChoice);
     const bool userReplaced = current == CabinetImpulseResponses::userCabinetChoice && outgoingUser != nullptr
                               && outgoingUser != engines[userChoice];
     const bool differs = wanted != current || userReplaced;
@@ -170,39 +179,40 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
                     // Still silent from the last switch: switch again at once, or the stage
                     // would wait and fade in over and over without ever reaching the new choice.
                     state = FadeState::waiting;
-                    switchTo(wanted, engines, numSamples);
+                    switchTo (wanted, engines, numSamples);
                 }
             }
             break;
         case FadeState::waiting:
             if (differs)
-                switchTo(wanted, engines, numSamples);
+                switchTo (wanted, engines, numSamples);
             else if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
                 cabinetWaitPieces = 1;
             break;
     }
 
-    juce::dsp::Convolution* engine = cabinetEnabledInUse ? engines[static_cast<size_t>(cabinetResponseInUse)] : nullptr;
+    juce::dsp::Convolution* engine =
+        cabinetEnabledInUse ? engines[static_cast<size_t> (cabinetResponseInUse)] : nullptr;
     // Until the switch, the replaced user engine goes on sounding while it fades.
     if (userReplaced && state != FadeState::waiting)
         engine = outgoingUser;
     if (engine != nullptr && channels > 0)
-        convolve(piece, numSamples, channels, *engine);
+        convolve (piece, numSamples, channels, *engine);
     engineHeard = engine;
     heardSincePrepare = true;
 
     const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
-    cabinetGain = applyPieceRamp(piece, channels, numSamples, cabinetGain,
-                                 trimTarget(choiceIndex, ampShare, ampProfile));
+    cabinetGain =
+        applyPieceRamp (piece, channels, numSamples, cabinetGain, trimTarget (choiceIndex, ampShare, ampProfile));
 
-    const float fadeStep = 1.0f / static_cast<float>(juce::jmax(1, fadePieces));
+    const float fadeStep = 1.0f / static_cast<float> (juce::jmax (1, fadePieces));
 
     switch (state)
     {
         case FadeState::fadingOut:
         {
-            const float target = juce::jmax(cabinetFadeGain - fadeStep, 0.0f);
-            cabinetFadeGain = applyPieceRamp(piece, channels, numSamples, cabinetFadeGain, target);
+            const float target = juce::jmax (cabinetFadeGain - fadeStep, 0.0f);
+            cabinetFadeGain = applyPieceRamp (piece, channels, numSamples, cabinetFadeGain, target);
             if (cabinetFadeGain <= 0.0f)
             {
                 state = FadeState::waiting;
@@ -213,7 +223,7 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
         }
         case FadeState::waiting:
             for (int channel = 0; channel < channels; ++channel)
-                piece.clear(channel, 0, numSamples);
+                piece.clear (channel, 0, numSamples);
             --cabinetWaitPieces;
             cabinetWaitSamples -= numSamples;
             if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
@@ -221,8 +231,8 @@ void CabinetStage::process(juce::AudioBuffer<float>& piece, int numSamples, int 
             break;
         case FadeState::fadingIn:
         {
-            const float target = juce::jmin(cabinetFadeGain + fadeStep, 1.0f);
-            cabinetFadeGain = applyPieceRamp(piece, channels, numSamples, cabinetFadeGain, target);
+            const float target = juce::jmin (cabinetFadeGain + fadeStep, 1.0f);
+            cabinetFadeGain = applyPieceRamp (piece, channels, numSamples, cabinetFadeGain, target);
             if (cabinetFadeGain >= 1.0f)
             {
                 state = FadeState::idle;

@@ -18,29 +18,45 @@ public:
 
     // Sets the starting point after preparation: the current choice is taken at once, without a
     // fade, and the trim gain starts at the first piece's full target so no ramp follows.
-    void prepare(int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns,
-                 float ampProfile);
+    void prepare (int subBlockSize,
+                  float irChoice,
+                  bool irEnabled,
+                  const Engines& engines,
+                  bool ampSectionRuns,
+                  float ampProfile);
 
     // Runs the stage on the first `channels` channels of the piece in place. outgoingUser: a
     // replaced user engine still to be faded out (null when none); a new user response then
     // switches like a change of choice. ampShare: the
     // amplifier section's share of the piece, 1 when it ran, 0 when it was skipped, in between
     // while "ampbypass" fades.
-    void process(juce::AudioBuffer<float>& piece, int numSamples, int channels, float irChoice, bool irEnabled,
-                 const Engines& engines, float ampShare, float ampProfile,
-                 juce::dsp::Convolution* outgoingUser = nullptr);
+    void process (juce::AudioBuffer<float>& piece,
+                  int numSamples,
+                  int channels,
+                  float irChoice,
+                  bool irEnabled,
+                  const Engines& engines,
+                  float ampShare,
+                  float ampProfile,
+                  juce::dsp::Convolution* outgoingUser = nullptr);
 
     // The trim target in linear gain for choice i (0 none, 1 to 4) with the amplifier section's
     // share (1 with it, 0 without, between the two along a fade).
-    static float trimTarget(int choice, float ampShare, float ampProfile);
+    static float trimTarget (int choice, float ampShare, float ampProfile);
 
     // The wanted choice of a piece: 0 (no cabinet) when the cabinet is off or the choice has no engine.
-    static int wantedChoice(float irChoice, bool irEnabled, const Engines& engines);
+    static int wantedChoice (float irChoice, bool irEnabled, const Engines& engines);
 
     // The trim target of the response in use now, with or without the amplifier section.
-    float trimTargetInUse(const Engines& engines, bool ampSectionRan, float ampProfile) const;
+    float trimTargetInUse (const Engines& engines, bool ampSectionRan, float ampProfile) const;
 
-    enum class FadeState { idle, fadingOut, waiting, fadingIn };
+    enum class FadeState
+    {
+        idle,
+        fadingOut,
+        waiting,
+        fadingIn
+    };
 
     FadeState fadeState() const noexcept { return state; }
     int responseInUse() const noexcept { return cabinetResponseInUse; }
@@ -50,9 +66,9 @@ public:
     const juce::dsp::Convolution* heardEngine() const noexcept { return engineHeard; }
 
 private:
-    static float trimTargetOfRoad(int choice, bool ampSectionRan, float ampProfile);
-    void switchTo(int wanted, const Engines& engines, int numSamples);
-    void convolve(juce::AudioBuffer<float>& piece, int numSamples, int channels, juce::dsp::Convolution& engine) const;
+    static float trimTargetOfRoad (int choice, bool ampSectionRan, float ampProfile);
+    void switchTo (int wanted, const Engines& engines, int numSamples);
+    void convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, juce::dsp::Convolution& engine) const;
 
     int cabinetResponseInUse = 1;
     bool cabinetEnabledInUse = true;

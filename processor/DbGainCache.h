@@ -13,13 +13,13 @@ struct DbGainCache
 };
 
 // The gain of x dB through the cache: 0 at or below -100 dB; a NaN keeps the cached gain.
-inline float dbToGainCached(DbGainCache& cache, float decibels)
+inline float dbToGainCached (DbGainCache& cache, float decibels)
 {
-    if (cache.valid && (decibels == cache.lastDb || std::isnan(decibels)))
+    if (cache.valid && (decibels == cache.lastDb || std::isnan (decibels)))
         return cache.gain;
 
     cache.lastDb = decibels;
-    cache.gain = morvak::dsp::decibelsToGain(decibels);
+    cache.gain = morvak::dsp::decibelsToGain (decibels);
     cache.valid = true;
     return cache.gain;
 }

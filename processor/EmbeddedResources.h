@@ -12,4 +12,4 @@
 //    while "AMP05.NAM" finds nothing;
 //  - the three cabinet responses, by their exact names "CAB1.wav", "CAB2.wav" and "CAB3.wav".
 // Every other name gives null; the caller decides whether that is an error. Any thread.
-std::unique_ptr<juce::InputStream> openEmbeddedResource(const juce::String& fileName);
+std::unique_ptr<juce::InputStream> openEmbeddedResource (const juce::String& fileName);

@@ -5,73 +5,72 @@
 #include "processor/NamModelLoading.h"
 
 GRIMHALDEAudioProcessor::GRIMHALDEAudioProcessor()
-    : juce::AudioProcessor(BusesProperties()
-                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
-                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, "PARAMS", createParameterLayout()),
-      parameterPush(parameters),
-      ampWindows(retireLock, {}),
-      cabinets(retireLock, {})
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMS", createParameterLayout()),
+      parameterPush (parameters),
+      ampWindows (retireLock, {}),
+      cabinets (retireLock, {})
 {
-    ampWindows.setAdoptionListener([this](int profileInUse) {
-        postAmpEqualiser.jumpToLevelOfProfile(static_cast<float>(profileInUse));
-    });
+    ampWindows.setAdoptionListener ([this] (int profileInUse)
+                                    { postAmpEqualiser.jumpToLevelOfProfile (static_cast<float> (profileInUse)); });
 
     auto startupState = ProcessorState::createStartupState();
-    ProcessorState::migratePedalChainState(startupState);
-    parameters.replaceState(startupState);
+    ProcessorState::migratePedalChainState (startupState);
+    parameters.replaceState (startupState);
 
     for (const char* identifier : { "fxStereo", "fxEchoStereo", "fxChamberStereo" })
-        if (auto* parameter = parameters.getParameter(identifier))
-            parameter->setValueNotifyingHost(1.0f);
+        if (auto* parameter = parameters.getParameter (identifier))
+            parameter->setValueNotifyingHost (1.0f);
 
-    fxEchoStereo = parameters.getRawParameterValue("fxEchoStereo");
-    fxChamberStereo = parameters.getRawParameterValue("fxChamberStereo");
+    fxEchoStereo = parameters.getRawParameterValue ("fxEchoStereo");
+    fxChamberStereo = parameters.getRawParameterValue ("fxChamberStereo");
 
     registerModelArchitectures();
 
-    midiBindings.build(getParameters(), parameters.getRawParameterValue("pedalChain"), &parameters);
+    midiBindings.build (getParameters(), parameters.getRawParameterValue ("pedalChain"), &parameters);
 
-    inputParam = parameters.getRawParameterValue("input");
-    preParam = parameters.getRawParameterValue("pre");
-    gateParam = parameters.getRawParameterValue("gate");
-    outputParam = parameters.getRawParameterValue("output");
-    irEnableParam = parameters.getRawParameterValue("irenable");
-    bypassParam = parameters.getRawParameterValue("bypass");
-    stereoParam = parameters.getRawParameterValue("stereo");
-    pedalBypassParam = parameters.getRawParameterValue("pedalbypass");
-    ampBypassParam = parameters.getRawParameterValue("ampbypass");
-    eqLowParam = parameters.getRawParameterValue("eq_low");
-    eqMidParam = parameters.getRawParameterValue("eq_mid");
-    eqHighParam = parameters.getRawParameterValue("eq_high");
-    tightParam = parameters.getRawParameterValue("tight");
-    tameParam = parameters.getRawParameterValue("tame");
-    presenceParam = parameters.getRawParameterValue("presence");
-    depthParam = parameters.getRawParameterValue("depth");
-    gateBypassParam = parameters.getRawParameterValue("gatebypass");
-    ampProfileParam = parameters.getRawParameterValue("ampProfile");
-    irChoiceParam = parameters.getRawParameterValue("irChoice");
-    transposeParam = parameters.getRawParameterValue("transpose");
-    transposeOnParam = parameters.getRawParameterValue("transposeon");
-    pedalChainParam = parameters.getRawParameterValue("pedalChain");
+    inputParam = parameters.getRawParameterValue ("input");
+    preParam = parameters.getRawParameterValue ("pre");
+    gateParam = parameters.getRawParameterValue ("gate");
+    outputParam = parameters.getRawParameterValue ("output");
+    irEnableParam = parameters.getRawParameterValue ("irenable");
+    bypassParam = parameters.getRawParameterValue ("bypass");
+    stereoParam = parameters.getRawParameterValue ("stereo");
+    pedalBypassParam = parameters.getRawParameterValue ("pedalbypass");
+    ampBypassParam = parameters.getRawParameterValue ("ampbypass");
+    eqLowParam = parameters.getRawParameterValue ("eq_low");
+    eqMidParam = parameters.getRawParameterValue ("eq_mid");
+    eqHighParam = parameters.getRawParameterValue ("eq_high");
+    tightParam = parameters.getRawParameterValue ("tight");
+    tameParam = parameters.getRawParameterValue ("tame");
+    presenceParam = parameters.getRawParameterValue ("presence");
+    depthParam = parameters.getRawParameterValue ("depth");
+    gateBypassParam = parameters.getRawParameterValue ("gatebypass");
+    ampProfileParam = parameters.getRawParameterValue ("ampProfile");
+    irChoiceParam = parameters.getRawParameterValue ("irChoice");
+    transposeParam = parameters.getRawParameterValue ("transpose");
+    transposeOnParam = parameters.getRawParameterValue ("transposeon");
+    pedalChainParam = parameters.getRawParameterValue ("pedalChain");
 
     pitchShifter = std::make_unique<morvak::dsp::PitchShifter>();
 
-    fxBypassParam = parameters.getRawParameterValue("fxbypass");
+    fxBypassParam = parameters.getRawParameterValue ("fxbypass");
 
-    parameters.addParameterListener("ampProfile", this);
-    parameters.addParameterListener("stereo", this);
+    parameters.addParameterListener ("ampProfile", this);
+    parameters.addParameterListener ("stereo", this);
 
     // Runs for the processor's whole life: it frees retired objects and picks up what the audio
     // thread and the parameter listener could only flag.
-    startTimer(timerIntervalMs);
+    startTimer (timerIntervalMs);
 }
 
 GRIMHALDEAudioProcessor::~GRIMHALDEAudioProcessor()
 {
     stopTimer();
-    parameters.removeParameterListener("ampProfile", this);
-    parameters.removeParameterListener("stereo", this);
+    parameters.removeParameterListener ("ampProfile", this);
+    parameters.removeParameterListener ("stereo", this);
     cancelPendingUpdate();
 }
 
@@ -97,7 +96,7 @@ bool GRIMHALDEAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* GRIMHALDEAudioProcessor::createEditor()
 {
-    return new GRIMHALDEAudioProcessorEditor(*this);
+    return new GRIMHALDEAudioProcessorEditor (*this);
 }
 
 bool GRIMHALDEAudioProcessor::hasEditor() const
@@ -115,33 +114,29 @@ int GRIMHALDEAudioProcessor::getCurrentProgram()
     return 0;
 }
 
-void GRIMHALDEAudioProcessor::setCurrentProgram(int /*index*/)
-{
-}
+void GRIMHALDEAudioProcessor::setCurrentProgram (int /*index*/) {}
 
-const juce::String GRIMHALDEAudioProcessor::getProgramName(int /*index*/)
+const juce::String GRIMHALDEAudioProcessor::getProgramName (int /*index*/)
 {
     // Hosts and the VST3 validators expect every program to have a name.
     return "Default";
 }
 
-void GRIMHALDEAudioProcessor::changeProgramName(int /*index*/, const juce::String& /*newName*/)
+void GRIMHALDEAudioProcessor::changeProgramName (int /*index*/, const juce::String& /*newName*/) {}
+
+void GRIMHALDEAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    ProcessorState::writeState (parameters, midiBindings, getCustomIrPath(), destData);
 }
 
-void GRIMHALDEAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+void GRIMHALDEAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    ProcessorState::writeState(parameters, midiBindings, getCustomIrPath(), destData);
-}
-
-void GRIMHALDEAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
-{
-    if (!ProcessorState::restoreState(data, sizeInBytes, parameters, midiBindings, userResponseAccess()))
+    if (!ProcessorState::restoreState (data, sizeInBytes, parameters, midiBindings, userResponseAccess()))
         return;
 
-    pendingAmpIndex.store(roundProfileIndex(ampProfileParam->load()));
-    ampReloadPending.store(true);
-    stereoChangePending.store(true);
+    pendingAmpIndex.store (roundProfileIndex (ampProfileParam->load()));
+    ampReloadPending.store (true);
+    stereoChangePending.store (true);
 
     // On the message thread the models are built now, so that a render that starts right after
     // the restore (an offline bounce) plays the restored profile the same way every time.
@@ -156,28 +151,27 @@ juce::String GRIMHALDEAudioProcessor::getCustomIrPath() const
     return cabinets.getCustomIrPath();
 }
 
-bool GRIMHALDEAudioProcessor::loadCustomImpulseResponse(const juce::File& file)
+bool GRIMHALDEAudioProcessor::loadCustomImpulseResponse (const juce::File& file)
 {
-    return cabinets.loadCustomImpulseResponse(file);
+    return cabinets.loadCustomImpulseResponse (file);
 }
 
 ProcessorState::UserResponseAccess GRIMHALDEAudioProcessor::userResponseAccess()
 {
     return { [this] { return cabinets.getCustomIrPath(); },
-             [this](const juce::String& path) { cabinets.setCustomIrPath(path); },
-             [this](const juce::File& file) { return cabinets.loadCustomImpulseResponse(file); } };
+             [this] (const juce::String& path) { cabinets.setCustomIrPath (path); },
+             [this] (const juce::File& file) { return cabinets.loadCustomImpulseResponse (file); } };
 }
 
-bool GRIMHALDEAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+bool GRIMHALDEAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto input = layouts.getMainInputChannelSet();
     const auto output = layouts.getMainOutputChannelSet();
 
-    const auto isMonoOrStereo = [](const juce::AudioChannelSet& set) {
-        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
-    };
+    const auto isMonoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
 
-    if (!isMonoOrStereo(input) || !isMonoOrStereo(output))
+    if (!isMonoOrStereo (input) || !isMonoOrStereo (output))
         return false;
 
     return !(input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::mono());
@@ -185,8 +179,8 @@ bool GRIMHALDEAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts)
 
 bool GRIMHALDEAudioProcessor::hasStereoMainBuses() const
 {
-    const auto* input = getBus(true, 0);
-    const auto* output = getBus(false, 0);
+    const auto* input = getBus (true, 0);
+    const auto* output = getBus (false, 0);
 
     return input != nullptr && output != nullptr && input->getNumberOfChannels() >= 2
            && output->getNumberOfChannels() >= 2;

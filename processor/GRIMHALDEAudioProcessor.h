@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dsp/PedalGate.h"
-#include "processor/AmpRunner.h"
-#include "processor/AmpWindowManager.h"
 #include "dsp/effects/FxRack.h"
 #include "dsp/pedals/PedalBoardDsp.h"
 #include "dsp/pitch/PitchShifter.h"
 #include "noisegate/NoiseGate.h"
+#include "processor/AmpRunner.h"
+#include "processor/AmpWindowManager.h"
 #include "processor/BypassRoad.h"
 #include "processor/CabinetImpulseResponses.h"
 #include "processor/CabinetStage.h"
@@ -36,11 +36,11 @@ public:
     ~GRIMHALDEAudioProcessor() override;
 
     const juce::String getName() const override;
-    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
-    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -50,14 +50,14 @@ public:
     bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
-    void setCurrentProgram(int index) override;
-    const juce::String getProgramName(int index) override;
-    void changeProgramName(int index, const juce::String& newName) override;
-    void getStateInformation(juce::MemoryBlock& destData) override;
-    void setStateInformation(const void* data, int sizeInBytes) override;
-    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void parameterChanged(const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
     void timerCallback() override;
 
@@ -68,7 +68,7 @@ public:
 
     // Reads a user impulse-response file (WAV, AIFF, FLAC) into the cabinet's user engine; false
     // when it cannot be used, and then the response and path in use stay.
-    bool loadCustomImpulseResponse(const juce::File& file);
+    bool loadCustomImpulseResponse (const juce::File& file);
 
     // Published for the editor: written by the audio road once per piece.
     std::atomic<float> tunerFrequency { 0.0f };
@@ -83,8 +83,8 @@ public:
 
     // The parameter layout's size; the MIDI-learn table holds an entry for each.
     static constexpr int numParameters = parameterCount;
-    static_assert(numParameters <= MidiBindingTable::maxParameterEntries,
-                  "the MIDI-learn table needs an entry for every parameter");
+    static_assert (numParameters <= MidiBindingTable::maxParameterEntries,
+                   "the MIDI-learn table needs an entry for every parameter");
 
     // MIDI learn: the editor arms, lists and clears bindings here (atomics only).
     MidiBindingTable midiBindings;
@@ -104,16 +104,20 @@ private:
     // rebuild requests and MIDI-made parameter changes are picked up.
     static constexpr int timerIntervalMs = 25;
 
-    void renderPieces(juce::AudioBuffer<float>& buffer, int& rendered, int end);
-    void processChunk(juce::AudioBuffer<float>& piece);
-    void processSignalChain(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels, float preGain,
-                            float outputGain, bool noiseGateRan);
+    void renderPieces (juce::AudioBuffer<float>& buffer, int& rendered, int end);
+    void processChunk (juce::AudioBuffer<float>& piece);
+    void processSignalChain (juce::AudioBuffer<float>& piece,
+                             int numSamples,
+                             int processedChannels,
+                             float preGain,
+                             float outputGain,
+                             bool noiseGateRan);
     void updateEqualiserCoefficients();
-    void runNoiseGate(juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
-    void updateGateThreshold(float thresholdDb);
+    void runNoiseGate (juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
+    void updateGateThreshold (float thresholdDb);
     void addRightChannelModels();
     CabinetStage::Engines cabinetEngines() const noexcept;
-    bool isOn(const std::atomic<float>* parameter) const noexcept { return parameter->load() > 0.5f; }
+    bool isOn (const std::atomic<float>* parameter) const noexcept { return parameter->load() > 0.5f; }
 
     std::atomic<float>* fxEchoStereo = nullptr;
     std::atomic<float>* fxChamberStereo = nullptr;
@@ -199,5 +203,5 @@ private:
     // What state save and restore need of the user impulse response.
     ProcessorState::UserResponseAccess userResponseAccess();
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GRIMHALDEAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRIMHALDEAudioProcessor)
 };

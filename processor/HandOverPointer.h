@@ -14,8 +14,8 @@ class HandOverPointer
 {
 public:
     HandOverPointer() = default;
-    HandOverPointer(const HandOverPointer&) = delete;
-    HandOverPointer& operator=(const HandOverPointer&) = delete;
+    HandOverPointer (const HandOverPointer&) = delete;
+    HandOverPointer& operator= (const HandOverPointer&) = delete;
 
     // Any thread: a copy of the pointer held now.
     std::shared_ptr<Object> load() const noexcept
@@ -30,13 +30,13 @@ public:
     std::shared_ptr<Object> tryLoad() const noexcept
     {
         bool taken = false;
-        return tryLoad(taken);
+        return tryLoad (taken);
     }
 
     // Audio thread: as above; taken tells whether the copy could be made at all.
-    std::shared_ptr<Object> tryLoad(bool& taken) const noexcept
+    std::shared_ptr<Object> tryLoad (bool& taken) const noexcept
     {
-        taken = !guard.test_and_set(std::memory_order_acquire);
+        taken = !guard.test_and_set (std::memory_order_acquire);
         if (!taken)
             return {};
 
@@ -47,10 +47,10 @@ public:
 
     // Any thread: installs a new pointer and hands back the one it replaces, so the caller decides
     // where that one's last reference goes.
-    std::shared_ptr<Object> exchange(std::shared_ptr<Object> replacement) noexcept
+    std::shared_ptr<Object> exchange (std::shared_ptr<Object> replacement) noexcept
     {
         acquire();
-        pointer.swap(replacement);
+        pointer.swap (replacement);
         release();
         return replacement;
     }
@@ -58,11 +58,11 @@ public:
 private:
     void acquire() const noexcept
     {
-        while (guard.test_and_set(std::memory_order_acquire))
+        while (guard.test_and_set (std::memory_order_acquire))
             ;
     }
 
-    void release() const noexcept { guard.clear(std::memory_order_release); }
+    void release() const noexcept { guard.clear (std::memory_order_release); }
 
     mutable std::atomic_flag guard = ATOMIC_FLAG_INIT;
     std::shared_ptr<Object> pointer;

@@ -8,33 +8,33 @@ namespace
 {
 constexpr float midiValueScale = 1.0f / 127.0f;
 
-bool isControllerStatus(int status) noexcept
+bool isControllerStatus (int status) noexcept
 {
     return (status & 0xF0) == 0xB0;
 }
 
-bool isNoteStatus(int status) noexcept
+bool isNoteStatus (int status) noexcept
 {
     return (status & 0xF0) == 0x90 || (status & 0xF0) == 0x80;
 }
 
 // Pedal parameters ("p1Drive" .. "p7Scoop") are driven only through the slot entries, so that a
 // binding follows the board rather than one pedal.
-bool isPedalParameterId(const juce::String& identifier) noexcept
+bool isPedalParameterId (const juce::String& identifier) noexcept
 {
-    return identifier.length() >= 2 && identifier[0] == 'p' && juce::CharacterFunctions::isDigit(identifier[1]);
+    return identifier.length() >= 2 && identifier[0] == 'p' && juce::CharacterFunctions::isDigit (identifier[1]);
 }
 
 // The "key" of a saved binding as an integer (0 when it is none), without the overflow of a
 // plain text-to-int conversion on absurd texts.
-int readStoredKey(const juce::var& stored)
+int readStoredKey (const juce::var& stored)
 {
-    const double value = stored.isString() ? stored.toString().getDoubleValue() : static_cast<double>(stored);
+    const double value = stored.isString() ? stored.toString().getDoubleValue() : static_cast<double> (stored);
 
-    if (!std::isfinite(value) || std::abs(value) >= 2147483647.0)
+    if (!std::isfinite (value) || std::abs (value) >= 2147483647.0)
         return 0;
 
-    return static_cast<int>(value);
+    return static_cast<int> (value);
 }
 
 const juce::Identifier mappingsType { "MidiMappings" };
@@ -43,7 +43,7 @@ const juce::Identifier parameterProperty { "parameter" };
 const juce::Identifier keyProperty { "key" };
 } // namespace
 
-int midiBindingKey(const juce::MidiMessage& message) noexcept
+int midiBindingKey (const juce::MidiMessage& message) noexcept
 {
     if (message.getRawDataSize() < 3)
         return 0;
@@ -51,7 +51,7 @@ int midiBindingKey(const juce::MidiMessage& message) noexcept
     const auto* data = message.getRawData();
     const int status = data[0];
 
-    if (!isControllerStatus(status) && !isNoteStatus(status))
+    if (!isControllerStatus (status) && !isNoteStatus (status))
         return 0;
 
     // Data bytes have their top bit clear; anything else is not a controller or note message,
@@ -60,20 +60,21 @@ int midiBindingKey(const juce::MidiMessage& message) noexcept
         return 0;
 
     const int key = (status & 0x0F) * 256 + data[1] + 1;
-    return isNoteStatus(status) ? key + midiKeyNoteFlag : key;
+    return isNoteStatus (status) ? key + midiKeyNoteFlag : key;
 }
 
-bool isValidMidiBindingKey(int key) noexcept
+bool isValidMidiBindingKey (int key) noexcept
 {
     const int number = key & 0xFF;
     return number >= 1 && number <= 128 && (key & ~0x3FFF) == 0;
 }
 
-void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                             std::atomic<float>* pedalChain, juce::AudioProcessorValueTreeState* parameterTree)
+void MidiBindingTable::build (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                              std::atomic<float>* pedalChain,
+                              juce::AudioProcessorValueTreeState* parameterTree)
 {
     pedalChainValue = pedalChain;
-    parameterChanges.build(parameters, parameterTree);
+    parameterChanges.build (parameters, parameterTree);
     entryCount = 0;
 
     for (auto* parameter : parameters)
@@ -81,12 +82,12 @@ void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& 
         if (entryCount >= maxParameterEntries)
             break;
 
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
-            auto& entry = entries[static_cast<size_t>(entryCount++)];
+            auto& entry = entries[static_cast<size_t> (entryCount++)];
             entry.parameterId = ranged->getParameterID();
             entry.boundParameter = ranged;
-            entry.bindingKey.store(0);
+            entry.bindingKey.store (0);
         }
     }
 
@@ -97,10 +98,11 @@ void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& 
         if (descriptor.pedal < 0 || descriptor.slotControl < 0)
             continue;
 
-        const int index = indexOfParameterId(juce::String(descriptor.identifier.data(), descriptor.identifier.size()));
+        const int index =
+            indexOfParameterId (juce::String (descriptor.identifier.data(), descriptor.identifier.size()));
         if (index >= 0)
-            pedalParameters[static_cast<size_t>(descriptor.pedal)][static_cast<size_t>(descriptor.slotControl)] =
-                entries[static_cast<size_t>(index)].boundParameter;
+            pedalParameters[static_cast<size_t> (descriptor.pedal)][static_cast<size_t> (descriptor.slotControl)] =
+                entries[static_cast<size_t> (index)].boundParameter;
     }
 
     firstBlockEntry = entryCount;
@@ -109,39 +111,40 @@ void MidiBindingTable::build(const juce::Array<juce::AudioProcessorParameter*>& 
     {
         for (int position = 0; position < controlsPerSlot; ++position)
         {
-            auto& entry = entries[static_cast<size_t>(entryCount++)];
-            entry.parameterId = "midiBlock" + juce::String(slot + 1) + getBlockControlName(position).removeCharacters(" ");
+            auto& entry = entries[static_cast<size_t> (entryCount++)];
+            entry.parameterId =
+                "midiBlock" + juce::String (slot + 1) + getBlockControlName (position).removeCharacters (" ");
             entry.boundParameter = nullptr;
-            entry.bindingKey.store(0);
+            entry.bindingKey.store (0);
         }
     }
 }
 
-bool MidiBindingTable::shouldHandleMessage(const juce::MidiMessage& message) const noexcept
+bool MidiBindingTable::shouldHandleMessage (const juce::MidiMessage& message) const noexcept
 {
     if (message.getRawDataSize() > 3)
         return false;
 
-    const int key = midiBindingKey(message);
+    const int key = midiBindingKey (message);
 
     if (key == 0)
         return false;
 
-    return learnTarget.load() >= 0 || hasBindingWithKey(key);
+    return learnTarget.load() >= 0 || hasBindingWithKey (key);
 }
 
-bool MidiBindingTable::hasBindingWithKey(int key) const noexcept
+bool MidiBindingTable::hasBindingWithKey (int key) const noexcept
 {
     for (int index = 0; index < entryCount; ++index)
-        if ((entries[static_cast<size_t>(index)].bindingKey.load() & ~midiKeyToggleFlag) == key)
+        if ((entries[static_cast<size_t> (index)].bindingKey.load() & ~midiKeyToggleFlag) == key)
             return true;
 
     return false;
 }
 
-void MidiBindingTable::handleMidiMessage(const juce::MidiMessage& message) noexcept
+void MidiBindingTable::handleMidiMessage (const juce::MidiMessage& message) noexcept
 {
-    const int key = midiBindingKey(message);
+    const int key = midiBindingKey (message);
 
     if (key == 0)
         return;
@@ -153,42 +156,42 @@ void MidiBindingTable::handleMidiMessage(const juce::MidiMessage& message) noexc
 
     const int channel = (key & midiKeyChannelMask) >> 8;
     const int number = (key & 0xFF) - 1;
-    auto& lastOn = lastOnState[static_cast<size_t>(channel * 256 + (isNote ? 128 : 0) + number)];
+    auto& lastOn = lastOnState[static_cast<size_t> (channel * 256 + (isNote ? 128 : 0) + number)];
     const bool risingEdge = on && lastOn == 0;
     lastOn = on ? 1 : 0;
 
     int target = learnTarget.load();
 
-    if (target >= 0 && (!isNote || on) && learnTarget.compare_exchange_strong(target, noLearn))
+    if (target >= 0 && (!isNote || on) && learnTarget.compare_exchange_strong (target, noLearn))
     {
         // The target was written by the editor's thread: bind only an index inside the table.
         const int entryIndex = target & ~midiKeyToggleFlag;
 
-        if (isEntryIndex(entryIndex))
+        if (isEntryIndex (entryIndex))
         {
-            entries[static_cast<size_t>(entryIndex)].bindingKey.exchange(key | (target & midiKeyToggleFlag));
-            bindingsChanged.exchange(true);
+            entries[static_cast<size_t> (entryIndex)].bindingKey.exchange (key | (target & midiKeyToggleFlag));
+            bindingsChanged.exchange (true);
             return;
         }
     }
 
-    applyToBindings(key, value, on, risingEdge);
+    applyToBindings (key, value, on, risingEdge);
 }
 
-void MidiBindingTable::applyToBindings(int key, int value, bool on, bool risingEdge) noexcept
+void MidiBindingTable::applyToBindings (int key, int value, bool on, bool risingEdge) noexcept
 {
     for (int index = 0; index < entryCount; ++index)
     {
-        const auto& entry = entries[static_cast<size_t>(index)];
+        const auto& entry = entries[static_cast<size_t> (index)];
         const int storedKey = entry.bindingKey.load();
 
         if ((storedKey & ~midiKeyToggleFlag) != key)
             continue;
 
-        if (index < firstBlockEntry && isPedalParameterId(entry.parameterId))
+        if (index < firstBlockEntry && isPedalParameterId (entry.parameterId))
             continue;
 
-        auto* parameter = getParameterForEntry(index);
+        auto* parameter = getParameterForEntry (index);
 
         if (parameter == nullptr)
             continue;
@@ -196,22 +199,22 @@ void MidiBindingTable::applyToBindings(int key, int value, bool on, bool risingE
         if ((storedKey & midiKeyToggleFlag) != 0)
         {
             if (risingEdge)
-                parameterChanges.set(*parameter, parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+                parameterChanges.set (*parameter, parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
         }
         else if (parameter->isBoolean())
         {
-            parameterChanges.set(*parameter, on ? 1.0f : 0.0f);
+            parameterChanges.set (*parameter, on ? 1.0f : 0.0f);
         }
         else
         {
-            parameterChanges.set(*parameter, static_cast<float>(value) * midiValueScale);
+            parameterChanges.set (*parameter, static_cast<float> (value) * midiValueScale);
         }
     }
 }
 
-void MidiBindingTable::deliverParameterChanges(const std::function<void(const juce::String&, float)>& changed)
+void MidiBindingTable::deliverParameterChanges (const std::function<void (const juce::String&, float)>& changed)
 {
-    parameterChanges.deliver(changed);
+    parameterChanges.deliver (changed);
 }
 
 juce::ValueTree MidiBindingTable::saveToState() const
@@ -220,87 +223,87 @@ juce::ValueTree MidiBindingTable::saveToState() const
 
     for (int index = 0; index < entryCount; ++index)
     {
-        const auto& entry = entries[static_cast<size_t>(index)];
+        const auto& entry = entries[static_cast<size_t> (index)];
         const int key = entry.bindingKey.load();
 
         if (key == 0)
             continue;
 
         juce::ValueTree binding { bindingType };
-        binding.setProperty(parameterProperty, entry.parameterId, nullptr);
-        binding.setProperty(keyProperty, key, nullptr);
-        mappings.appendChild(binding, nullptr);
+        binding.setProperty (parameterProperty, entry.parameterId, nullptr);
+        binding.setProperty (keyProperty, key, nullptr);
+        mappings.appendChild (binding, nullptr);
     }
 
     return mappings;
 }
 
-void MidiBindingTable::loadFromState(const juce::ValueTree& mappings)
+void MidiBindingTable::loadFromState (const juce::ValueTree& mappings)
 {
-    learnTarget.exchange(noLearn);
+    learnTarget.exchange (noLearn);
 
     for (int index = 0; index < entryCount; ++index)
-        entries[static_cast<size_t>(index)].bindingKey.exchange(0);
+        entries[static_cast<size_t> (index)].bindingKey.exchange (0);
 
     for (const auto& binding : mappings)
     {
-        const int key = readStoredKey(binding.getProperty(keyProperty));
-        const int index = findEntryForParameter(binding.getProperty(parameterProperty).toString());
+        const int key = readStoredKey (binding.getProperty (keyProperty));
+        const int index = findEntryForParameter (binding.getProperty (parameterProperty).toString());
 
-        if (index >= 0 && isValidMidiBindingKey(key))
-            entries[static_cast<size_t>(index)].bindingKey.exchange(key);
+        if (index >= 0 && isValidMidiBindingKey (key))
+            entries[static_cast<size_t> (index)].bindingKey.exchange (key);
     }
 }
 
-int MidiBindingTable::indexOfParameterId(const juce::String& identifier) const
+int MidiBindingTable::indexOfParameterId (const juce::String& identifier) const
 {
     for (int index = 0; index < entryCount; ++index)
-        if (entries[static_cast<size_t>(index)].parameterId == identifier)
+        if (entries[static_cast<size_t> (index)].parameterId == identifier)
             return index;
 
     return -1;
 }
 
-int MidiBindingTable::findEntryForParameter(const juce::String& identifier) const
+int MidiBindingTable::findEntryForParameter (const juce::String& identifier) const
 {
-    const auto* descriptor = findParameterDescriptor(identifier.toRawUTF8());
+    const auto* descriptor = findParameterDescriptor (identifier.toRawUTF8());
 
     if (firstBlockEntry >= 0 && descriptor != nullptr && descriptor->slotControl >= 0)
         for (int slot = 0; slot < numSlots; ++slot)
-            if (getPedalInSlot(slot) == descriptor->pedal)
+            if (getPedalInSlot (slot) == descriptor->pedal)
                 return firstBlockEntry + controlsPerSlot * slot + descriptor->slotControl;
 
-    return indexOfParameterId(identifier);
+    return indexOfParameterId (identifier);
 }
 
-juce::RangedAudioParameter* MidiBindingTable::getParameterForEntry(int entryIndex) const noexcept
+juce::RangedAudioParameter* MidiBindingTable::getParameterForEntry (int entryIndex) const noexcept
 {
-    if (!isEntryIndex(entryIndex))
+    if (!isEntryIndex (entryIndex))
         return nullptr;
 
     if (firstBlockEntry < 0 || entryIndex < firstBlockEntry)
-        return entries[static_cast<size_t>(entryIndex)].boundParameter;
+        return entries[static_cast<size_t> (entryIndex)].boundParameter;
 
     const int slot = (entryIndex - firstBlockEntry) / controlsPerSlot;
     const int position = (entryIndex - firstBlockEntry) % controlsPerSlot;
-    const int pedal = getPedalInSlot(slot);
+    const int pedal = getPedalInSlot (slot);
 
     if (pedal < 0)
         return nullptr;
 
-    return pedalParameters[static_cast<size_t>(pedal)][static_cast<size_t>(position)];
+    return pedalParameters[static_cast<size_t> (pedal)][static_cast<size_t> (position)];
 }
 
-juce::String MidiBindingTable::getBlockControlName(int position)
+juce::String MidiBindingTable::getBlockControlName (int position)
 {
     if (position == 0)
         return "On";
 
     if (position >= 1 && position <= 5)
-        return "Knob " + juce::String(position);
+        return "Knob " + juce::String (position);
 
     if (position == 6 || position == 7)
-        return "Switch " + juce::String(position - 5);
+        return "Switch " + juce::String (position - 5);
 
     return {};
 }
@@ -316,54 +319,54 @@ int MidiBindingTable::chainValue() const noexcept
     if (!(value > 0.0f))
         return 0;
 
-    return value >= 65535.0f ? 65535 : static_cast<int>(value);
+    return value >= 65535.0f ? 65535 : static_cast<int> (value);
 }
 
-int MidiBindingTable::getPedalInSlot(int slot) const noexcept
+int MidiBindingTable::getPedalInSlot (int slot) const noexcept
 {
     if (slot < 0 || slot >= numSlots)
         return -1;
 
     const int chain = chainValue();
-    const auto digitOfSlot = [chain](int s) { return (chain >> (4 * s)) & 0xF; };
-    const int digit = digitOfSlot(slot);
+    const auto digitOfSlot = [chain] (int s) { return (chain >> (4 * s)) & 0xF; };
+    const int digit = digitOfSlot (slot);
 
     if (digit < 1 || digit > numPedals)
         return -1;
 
     for (int earlier = 0; earlier < slot; ++earlier)
-        if (digitOfSlot(earlier) == digit)
+        if (digitOfSlot (earlier) == digit)
             return -1;
 
     return digit - 1;
 }
 
-const juce::String& MidiBindingTable::getParameterId(int entryIndex) const
+const juce::String& MidiBindingTable::getParameterId (int entryIndex) const
 {
     static const juce::String none;
-    return isEntryIndex(entryIndex) ? entries[static_cast<size_t>(entryIndex)].parameterId : none;
+    return isEntryIndex (entryIndex) ? entries[static_cast<size_t> (entryIndex)].parameterId : none;
 }
 
-int MidiBindingTable::getBindingKey(int entryIndex) const noexcept
+int MidiBindingTable::getBindingKey (int entryIndex) const noexcept
 {
-    return isEntryIndex(entryIndex) ? entries[static_cast<size_t>(entryIndex)].bindingKey.load() : 0;
+    return isEntryIndex (entryIndex) ? entries[static_cast<size_t> (entryIndex)].bindingKey.load() : 0;
 }
 
-void MidiBindingTable::armLearn(int entryIndex, bool toggleMode) noexcept
+void MidiBindingTable::armLearn (int entryIndex, bool toggleMode) noexcept
 {
-    learnTarget.store(isEntryIndex(entryIndex) ? entryIndex + (toggleMode ? midiKeyToggleFlag : 0) : noLearn);
+    learnTarget.store (isEntryIndex (entryIndex) ? entryIndex + (toggleMode ? midiKeyToggleFlag : 0) : noLearn);
 }
 
 void MidiBindingTable::cancelLearn() noexcept
 {
-    learnTarget.store(noLearn);
+    learnTarget.store (noLearn);
 }
 
-void MidiBindingTable::clearBinding(int entryIndex) noexcept
+void MidiBindingTable::clearBinding (int entryIndex) noexcept
 {
-    if (isEntryIndex(entryIndex))
-        entries[static_cast<size_t>(entryIndex)].bindingKey.exchange(0);
+    if (isEntryIndex (entryIndex))
+        entries[static_cast<size_t> (entryIndex)].bindingKey.exchange (0);
 
-    bindingsChanged.exchange(true);
-    learnTarget.store(noLearn);
+    bindingsChanged.exchange (true);
+    learnTarget.store (noLearn);
 }

@@ -1,45 +1,45 @@
 #include "processor/MidiParameterChanges.h"
 
-void MidiParameterChanges::build(const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                                 juce::AudioProcessorValueTreeState* tree)
+void MidiParameterChanges::build (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                  juce::AudioProcessorValueTreeState* tree)
 {
     parameterTree = tree;
 
     for (auto* parameter : parameters)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         const int index = parameter->getParameterIndex();
         if (ranged == nullptr || index < 0 || index >= capacity)
             continue;
 
-        auto& entry = entries[static_cast<size_t>(index)];
+        auto& entry = entries[static_cast<size_t> (index)];
         entry.parameter = ranged;
-        entry.rawValue = tree != nullptr ? tree->getRawParameterValue(ranged->getParameterID()) : nullptr;
+        entry.rawValue = tree != nullptr ? tree->getRawParameterValue (ranged->getParameterID()) : nullptr;
     }
 }
 
-void MidiParameterChanges::set(juce::RangedAudioParameter& parameter, float normalised) noexcept
+void MidiParameterChanges::set (juce::RangedAudioParameter& parameter, float normalised) noexcept
 {
-    parameter.setValue(normalised);
+    parameter.setValue (normalised);
 
     const int index = parameter.getParameterIndex();
     if (index < 0 || index >= capacity)
         return;
 
-    auto& entry = entries[static_cast<size_t>(index)];
+    auto& entry = entries[static_cast<size_t> (index)];
     if (entry.parameter != &parameter)
         return;
 
     if (entry.rawValue != nullptr)
-        entry.rawValue->store(parameter.convertFrom0to1(parameter.getValue()));
+        entry.rawValue->store (parameter.convertFrom0to1 (parameter.getValue()));
 
-    entry.pending.store(true, std::memory_order_release);
-    anyPending.store(true, std::memory_order_release);
+    entry.pending.store (true, std::memory_order_release);
+    anyPending.store (true, std::memory_order_release);
 }
 
-void MidiParameterChanges::deliver(const std::function<void(const juce::String&, float)>& changed)
+void MidiParameterChanges::deliver (const std::function<void (const juce::String&, float)>& changed)
 {
-    if (!anyPending.exchange(false, std::memory_order_acq_rel))
+    if (!anyPending.exchange (false, std::memory_order_acq_rel))
         return;
 
     static const juce::Identifier idProperty { "id" };
@@ -47,26 +47,26 @@ void MidiParameterChanges::deliver(const std::function<void(const juce::String&,
 
     for (auto& entry : entries)
     {
-        if (!entry.pending.exchange(false, std::memory_order_acq_rel))
+        if (!entry.pending.exchange (false, std::memory_order_acq_rel))
             continue;
 
         auto& parameter = *entry.parameter;
         const float normalised = parameter.getValue();
-        const float value = parameter.convertFrom0to1(normalised);
+        const float value = parameter.convertFrom0to1 (normalised);
 
         // The host, an editor's attachments and the tree's own adapter listen to the parameter.
         // The adapter already holds this value, so it passes on nothing and marks nothing for
         // saving: the stored value is brought up to date here instead.
-        parameter.sendValueChangedMessageToListeners(normalised);
+        parameter.sendValueChangedMessageToListeners (normalised);
 
         if (parameterTree != nullptr)
         {
-            auto stored = parameterTree->state.getChildWithProperty(idProperty, parameter.getParameterID());
+            auto stored = parameterTree->state.getChildWithProperty (idProperty, parameter.getParameterID());
             if (stored.isValid())
-                stored.setProperty(valueProperty, value, nullptr);
+                stored.setProperty (valueProperty, value, nullptr);
         }
 
         if (changed)
-            changed(parameter.getParameterID(), value);
+            changed (parameter.getParameterID(), value);
     }
 }

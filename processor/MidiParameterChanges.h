@@ -20,15 +20,16 @@ public:
 
     // Message thread, once: the processor's parameters (indexed by their parameter index) and the
     // tree whose raw values the audio road reads. Without a tree only the parameters are set.
-    void build(const juce::Array<juce::AudioProcessorParameter*>& parameters, juce::AudioProcessorValueTreeState* tree);
+    void build (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                juce::AudioProcessorValueTreeState* tree);
 
     // Audio thread: sets a parameter to a normalised value at once; the host hears of it at the
     // next delivery. No allocation, no lock, no system call.
-    void set(juce::RangedAudioParameter& parameter, float normalised) noexcept;
+    void set (juce::RangedAudioParameter& parameter, float normalised) noexcept;
 
     // Message thread: tells the host and the parameter's listeners of every change made since the
     // last delivery, then calls `changed` with each parameter's identifier and value in its range.
-    void deliver(const std::function<void(const juce::String& parameterId, float value)>& changed);
+    void deliver (const std::function<void (const juce::String& parameterId, float value)>& changed);
 
 private:
     struct Entry

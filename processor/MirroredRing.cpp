@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-void MirroredRing::setCapacity(std::uint64_t newCapacity)
+void MirroredRing::setCapacity (std::uint64_t newCapacity)
 {
-    storage.assign(static_cast<size_t>(2 * newCapacity), 0.0f);
+    storage.assign (static_cast<size_t> (2 * newCapacity), 0.0f);
     ringCapacity = newCapacity;
     clear();
 }
@@ -15,7 +15,7 @@ void MirroredRing::clear() noexcept
     count = 0;
 }
 
-bool MirroredRing::write(const float* source, std::uint64_t n) noexcept
+bool MirroredRing::write (const float* source, std::uint64_t n) noexcept
 {
     if (n == 0)
         return true;
@@ -23,19 +23,19 @@ bool MirroredRing::write(const float* source, std::uint64_t n) noexcept
         return false;
 
     const auto writePosition = (readPosition + count) % ringCapacity;
-    const auto firstRun = std::min(ringCapacity - writePosition, n);
+    const auto firstRun = std::min (ringCapacity - writePosition, n);
     float* data = storage.data();
-    std::copy(source, source + firstRun, data + writePosition);
-    std::copy(source, source + firstRun, data + writePosition + ringCapacity);
-    std::copy(source + firstRun, source + n, data);
-    std::copy(source + firstRun, source + n, data + ringCapacity);
+    std::copy (source, source + firstRun, data + writePosition);
+    std::copy (source, source + firstRun, data + writePosition + ringCapacity);
+    std::copy (source + firstRun, source + n, data);
+    std::copy (source + firstRun, source + n, data + ringCapacity);
     count += n;
     return true;
 }
 
-void MirroredRing::consume(std::uint64_t n) noexcept
+void MirroredRing::consume (std::uint64_t n) noexcept
 {
-    n = std::min(n, count);
+    n = std::min (n, count);
     if (n == 0)
         return;
     count -= n;

@@ -9,12 +9,12 @@ class MirroredRing
 {
 public:
     // Allocates room for this many samples (twice over) and empties the ring.
-    void setCapacity(std::uint64_t newCapacity);
+    void setCapacity (std::uint64_t newCapacity);
 
     void clear() noexcept;
 
     // Appends n samples; false, changing nothing, when they do not fit.
-    bool write(const float* source, std::uint64_t n) noexcept;
+    bool write (const float* source, std::uint64_t n) noexcept;
 
     // The stored samples, oldest first, contiguous for size() samples.
     const float* readPointer() const noexcept { return storage.data() + readPosition; }
@@ -22,7 +22,7 @@ public:
     std::uint64_t capacity() const noexcept { return ringCapacity; }
 
     // Drops the n oldest samples (at most all of them).
-    void consume(std::uint64_t n) noexcept;
+    void consume (std::uint64_t n) noexcept;
 
 private:
     std::vector<float> storage;

@@ -23,16 +23,16 @@ constexpr float sectionQ[2] = { 0.5411961f, 1.3065629f };
 // fewer than inputReserve + 2 x downRatio unconverted samples, which the output side has already
 // been asked for; silence covering them, the output reserve and a sample of rounding on each side
 // means no piece ever finds the output store short, the first one included.
-std::uint64_t outputPrefill(double upRatio)
+std::uint64_t outputPrefill (double upRatio)
 {
-    return static_cast<std::uint64_t>(std::ceil((inputReserve + 1) * upRatio)) + outputReserve + 4;
+    return static_cast<std::uint64_t> (std::ceil ((inputReserve + 1) * upRatio)) + outputReserve + 4;
 }
 } // namespace
 
-void ModelResampler::prepare(double rate, int blockSize)
+void ModelResampler::prepare (double rate, int blockSize)
 {
     hostRate = rate > 1.0 ? rate : modelRate;
-    resampling = std::abs(hostRate - modelRate) > 0.5;
+    resampling = std::abs (hostRate - modelRate) > 0.5;
 
     inputRing.clear();
     outputRing.clear();
@@ -47,107 +47,109 @@ void ModelResampler::prepare(double rate, int blockSize)
     downRatio = hostRate / modelRate;
     upRatio = modelRate / hostRate;
 
-    const auto hostCapacity = static_cast<std::uint64_t>(4 * std::max(blockSize, 64));
-    const auto modelCapacity = static_cast<std::uint64_t>(std::ceil(hostCapacity * upRatio)) + 32;
-    work.assign(static_cast<size_t>(modelCapacity), 0.0f);
-    inputRing.setCapacity(2 * hostCapacity + 64);
-    outputRing.setCapacity(2 * modelCapacity + 64);
+    const auto hostCapacity = static_cast<std::uint64_t> (4 * std::max (blockSize, 64));
+    const auto modelCapacity = static_cast<std::uint64_t> (std::ceil (hostCapacity * upRatio)) + 32;
+    work.assign (static_cast<size_t> (modelCapacity), 0.0f);
+    inputRing.setCapacity (2 * hostCapacity + 64);
+    outputRing.setCapacity (2 * modelCapacity + 64);
 
-    const auto prefill = outputPrefill(upRatio);
-    outputRing.write(work.data(), prefill);
+    const auto prefill = outputPrefill (upRatio);
+    outputRing.write (work.data(), prefill);
 
     double filterDelay = 0.0;
     if (hostRate > modelRate)
     {
         filterAtHostRate = true;
-        const double cutoff = std::min(bandFraction * modelRate, maximumCutoff);
-        designLowPass(inputLowPass, hostRate, cutoff);
-        designLowPass(outputLowPass, hostRate, cutoff);
-        filterDelay = lowFrequencyDelay(inputLowPass) + lowFrequencyDelay(outputLowPass);
+        const double cutoff = std::min (bandFraction * modelRate, maximumCutoff);
+        designLowPass (inputLowPass, hostRate, cutoff);
+        designLowPass (outputLowPass, hostRate, cutoff);
+        filterDelay = lowFrequencyDelay (inputLowPass) + lowFrequencyDelay (outputLowPass);
     }
     else
     {
         filterAtModelRate = true;
-        const double cutoff = std::min(bandFraction * hostRate, maximumCutoff);
-        designLowPass(modelSideLowPass, modelRate, cutoff);
-        filterDelay = lowFrequencyDelay(modelSideLowPass) * downRatio;
+        const double cutoff = std::min (bandFraction * hostRate, maximumCutoff);
+        designLowPass (modelSideLowPass, modelRate, cutoff);
+        filterDelay = lowFrequencyDelay (modelSideLowPass) * downRatio;
     }
 
     // Host-rate lag of the conversion to 48 kHz, then the silence and the conversion back (both in
     // 48 kHz samples), then the filters.
-    const double delay = interpolatorDelay + (static_cast<double>(prefill) + interpolatorDelay) * downRatio + filterDelay;
-    latencySamples = static_cast<int>(std::lround(delay));
+    const double delay =
+        interpolatorDelay + (static_cast<double> (prefill) + interpolatorDelay) * downRatio + filterDelay;
+    latencySamples = static_cast<int> (std::lround (delay));
 }
 
-void ModelResampler::runModelResampled(nam::DSP& model, float* samples, int numSamples) noexcept
+void ModelResampler::runModelResampled (nam::DSP& model, float* samples, int numSamples) noexcept
 {
     if (!resampling)
     {
-        runModelInChunks(model, samples, numSamples);
+        runModelInChunks (model, samples, numSamples);
         return;
     }
     if (numSamples < 1)
         return;
 
-    const auto n = static_cast<std::uint64_t>(numSamples);
+    const auto n = static_cast<std::uint64_t> (numSamples);
 
     if (filterAtHostRate)
-        filter(inputLowPass, samples, numSamples);
+        filter (inputLowPass, samples, numSamples);
 
-    if (!inputRing.write(samples, n))
+    if (!inputRing.write (samples, n))
     {
-        std::fill_n(samples, numSamples, 0.0f);
+        std::fill_n (samples, numSamples, 0.0f);
         return;
     }
 
     if (inputRing.size() > inputReserve)
     {
-        auto produced = static_cast<std::uint64_t>(std::floor(static_cast<double>(inputRing.size() - inputReserve) / downRatio));
-        produced = std::min(produced, static_cast<std::uint64_t>(work.size()));
+        auto produced =
+            static_cast<std::uint64_t> (std::floor (static_cast<double> (inputRing.size() - inputReserve) / downRatio));
+        produced = std::min (produced, static_cast<std::uint64_t> (work.size()));
         if (produced > 0)
         {
-            const int m = static_cast<int>(produced);
-            const int consumed = toModel.process(downRatio, inputRing.readPointer(), work.data(), m);
-            inputRing.consume(static_cast<std::uint64_t>(consumed));
+            const int m = static_cast<int> (produced);
+            const int consumed = toModel.process (downRatio, inputRing.readPointer(), work.data(), m);
+            inputRing.consume (static_cast<std::uint64_t> (consumed));
 
-            runModelInChunks(model, work.data(), m);
+            runModelInChunks (model, work.data(), m);
             if (filterAtModelRate)
-                filter(modelSideLowPass, work.data(), m);
+                filter (modelSideLowPass, work.data(), m);
 
-            if (!outputRing.write(work.data(), produced))
+            if (!outputRing.write (work.data(), produced))
             {
-                std::fill_n(samples, numSamples, 0.0f);
+                std::fill_n (samples, numSamples, 0.0f);
                 return;
             }
         }
     }
 
-    const auto needed = static_cast<std::uint64_t>(std::ceil(numSamples * upRatio)) + outputReserve;
+    const auto needed = static_cast<std::uint64_t> (std::ceil (numSamples * upRatio)) + outputReserve;
     if (outputRing.size() < needed)
     {
-        std::fill_n(samples, numSamples, 0.0f);
+        std::fill_n (samples, numSamples, 0.0f);
     }
     else
     {
-        const int consumed = toHost.process(upRatio, outputRing.readPointer(), samples, numSamples);
-        outputRing.consume(static_cast<std::uint64_t>(consumed));
+        const int consumed = toHost.process (upRatio, outputRing.readPointer(), samples, numSamples);
+        outputRing.consume (static_cast<std::uint64_t> (consumed));
     }
 
     if (filterAtHostRate)
-        filter(outputLowPass, samples, numSamples);
+        filter (outputLowPass, samples, numSamples);
 }
 
-void ModelResampler::designLowPass(LowPass& filters, double designRate, double cutoff)
+void ModelResampler::designLowPass (LowPass& filters, double designRate, double cutoff)
 {
     for (size_t section = 0; section < filters.size(); ++section)
     {
-        filters[section].coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass(
-            designRate, static_cast<float>(cutoff), sectionQ[section]);
+        filters[section].coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (
+            designRate, static_cast<float> (cutoff), sectionQ[section]);
         filters[section].reset();
     }
 }
 
-double ModelResampler::lowFrequencyDelay(const LowPass& filters)
+double ModelResampler::lowFrequencyDelay (const LowPass& filters)
 {
     // The group delay at 0 Hz of each section b(z) / a(z): the first moment of each polynomial's
     // coefficients over their sum, the numerator's less the denominator's.
@@ -161,8 +163,8 @@ double ModelResampler::lowFrequencyDelay(const LowPass& filters)
     return delay;
 }
 
-void ModelResampler::filter(LowPass& filters, float* samples, int numSamples) noexcept
+void ModelResampler::filter (LowPass& filters, float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = filters[1].processSample(filters[0].processSample(samples[i]));
+        samples[i] = filters[1].processSample (filters[0].processSample (samples[i]));
 }

@@ -27,11 +27,11 @@ public:
 
     // Sizes the stores for pieces of up to blockSize samples at this host rate (48 kHz when the
     // rate is not above 1) and empties them.
-    void prepare(double hostRate, int blockSize);
+    void prepare (double hostRate, int blockSize);
 
     // Runs the model on n host-rate samples in place. Pieces must not exceed the prepared block
     // size (the stores are sized for that).
-    void runModelResampled(nam::DSP& model, float* samples, int numSamples) noexcept;
+    void runModelResampled (nam::DSP& model, float* samples, int numSamples) noexcept;
 
     bool isResampling() const noexcept { return resampling; }
 
@@ -41,9 +41,9 @@ public:
 private:
     using LowPass = std::array<juce::dsp::IIR::Filter<float>, 2>;
 
-    static void designLowPass(LowPass& filters, double designRate, double cutoff);
-    static double lowFrequencyDelay(const LowPass& filters);
-    static void filter(LowPass& filters, float* samples, int numSamples) noexcept;
+    static void designLowPass (LowPass& filters, double designRate, double cutoff);
+    static double lowFrequencyDelay (const LowPass& filters);
+    static void filter (LowPass& filters, float* samples, int numSamples) noexcept;
 
     bool resampling = false;
     double hostRate = modelRate;

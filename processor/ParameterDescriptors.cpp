@@ -1,6 +1,6 @@
 #include "processor/ParameterDescriptors.h"
 
-const ParameterDescriptor* findParameterDescriptor(std::string_view identifier) noexcept
+const ParameterDescriptor* findParameterDescriptor (std::string_view identifier) noexcept
 {
     for (const auto& descriptor : parameterDescriptors)
         if (descriptor.identifier == identifier)
@@ -9,7 +9,7 @@ const ParameterDescriptor* findParameterDescriptor(std::string_view identifier) 
     return nullptr;
 }
 
-const ParameterDescriptor* findPedalParameter(int pedal, int pedalValue) noexcept
+const ParameterDescriptor* findPedalParameter (int pedal, int pedalValue) noexcept
 {
     for (const auto& descriptor : parameterDescriptors)
         if (descriptor.pedal == pedal && descriptor.pedalValue == pedalValue)

@@ -73,49 +73,92 @@ inline constexpr std::array<const char*, 4> chamberTypeNames { "Room", "Plate", 
 
 namespace parameter_descriptor_rows
 {
-constexpr ParameterDescriptor floating(std::string_view identifier, std::string_view name, float minimum, float maximum,
-                                       float interval, float defaultValue, float skew = 1.0f,
+constexpr ParameterDescriptor floating (std::string_view identifier,
+                                        std::string_view name,
+                                        float minimum,
+                                        float maximum,
+                                        float interval,
+                                        float defaultValue,
+                                        float skew = 1.0f,
+                                        ParameterRole role = ParameterRole::sound)
+{
+    return { identifier, name,         ParameterKind::floating,       minimum, maximum, interval,
+             skew,       defaultValue, ParameterValueText::framework, role,    -1,      -1,
+             -1 };
+}
+
+constexpr ParameterDescriptor integer (std::string_view identifier,
+                                       std::string_view name,
+                                       int minimum,
+                                       int maximum,
+                                       int defaultValue,
                                        ParameterRole role = ParameterRole::sound)
 {
-    return { identifier, name, ParameterKind::floating, minimum, maximum, interval, skew, defaultValue,
-             ParameterValueText::framework, role, -1, -1, -1 };
+    return { identifier,
+             name,
+             ParameterKind::integer,
+             static_cast<float> (minimum),
+             static_cast<float> (maximum),
+             1.0f,
+             1.0f,
+             static_cast<float> (defaultValue),
+             ParameterValueText::framework,
+             role,
+             -1,
+             -1,
+             -1 };
 }
 
-constexpr ParameterDescriptor integer(std::string_view identifier, std::string_view name, int minimum, int maximum,
-                                      int defaultValue, ParameterRole role = ParameterRole::sound)
+constexpr ParameterDescriptor toggle (std::string_view identifier, std::string_view name, bool defaultValue)
 {
-    return { identifier, name, ParameterKind::integer, static_cast<float>(minimum), static_cast<float>(maximum), 1.0f, 1.0f,
-             static_cast<float>(defaultValue), ParameterValueText::framework, role, -1, -1, -1 };
-}
-
-constexpr ParameterDescriptor toggle(std::string_view identifier, std::string_view name, bool defaultValue)
-{
-    return { identifier, name, ParameterKind::boolean, 0.0f, 1.0f, 1.0f, 1.0f, defaultValue ? 1.0f : 0.0f,
-             ParameterValueText::framework, ParameterRole::sound, -1, -1, -1 };
+    return { identifier,
+             name,
+             ParameterKind::boolean,
+             0.0f,
+             1.0f,
+             1.0f,
+             1.0f,
+             defaultValue ? 1.0f : 0.0f,
+             ParameterValueText::framework,
+             ParameterRole::sound,
+             -1,
+             -1,
+             -1 };
 }
 
 // "fx2Type": the chamber types by index.
-constexpr ParameterDescriptor choice(std::string_view identifier, std::string_view name, int defaultIndex)
+constexpr ParameterDescriptor choice (std::string_view identifier, std::string_view name, int defaultIndex)
 {
-    return { identifier, name, ParameterKind::choice, 0.0f, static_cast<float>(chamberTypeNames.size() - 1), 1.0f, 1.0f,
-             static_cast<float>(defaultIndex), ParameterValueText::framework, ParameterRole::sound, -1, -1, -1 };
+    return { identifier,
+             name,
+             ParameterKind::choice,
+             0.0f,
+             static_cast<float> (chamberTypeNames.size() - 1),
+             1.0f,
+             1.0f,
+             static_cast<float> (defaultIndex),
+             ParameterValueText::framework,
+             ParameterRole::sound,
+             -1,
+             -1,
+             -1 };
 }
 
-constexpr ParameterDescriptor semitones(std::string_view identifier, std::string_view name, int minimum, int maximum,
-                                        int defaultValue)
+constexpr ParameterDescriptor
+semitones (std::string_view identifier, std::string_view name, int minimum, int maximum, int defaultValue)
 {
-    auto descriptor = integer(identifier, name, minimum, maximum, defaultValue);
+    auto descriptor = integer (identifier, name, minimum, maximum, defaultValue);
     descriptor.valueText = ParameterValueText::semitones;
     return descriptor;
 }
 
 // A continuous knob 0..1.
-constexpr ParameterDescriptor unit(std::string_view identifier, std::string_view name, float defaultValue)
+constexpr ParameterDescriptor unit (std::string_view identifier, std::string_view name, float defaultValue)
 {
-    return floating(identifier, name, 0.0f, 1.0f, 0.0f, defaultValue);
+    return floating (identifier, name, 0.0f, 1.0f, 0.0f, defaultValue);
 }
 
-constexpr ParameterDescriptor ofPedal(ParameterDescriptor descriptor, int pedal, int pedalValue, int slotControl)
+constexpr ParameterDescriptor ofPedal (ParameterDescriptor descriptor, int pedal, int pedalValue, int slotControl)
 {
     descriptor.pedal = pedal;
     descriptor.pedalValue = pedalValue;
@@ -123,26 +166,26 @@ constexpr ParameterDescriptor ofPedal(ParameterDescriptor descriptor, int pedal,
     return descriptor;
 }
 
-constexpr ParameterDescriptor pedalSwitch(std::string_view identifier, std::string_view name, int pedal)
+constexpr ParameterDescriptor pedalSwitch (std::string_view identifier, std::string_view name, int pedal)
 {
-    return ofPedal(toggle(identifier, name, false), pedal, 0, 0);
+    return ofPedal (toggle (identifier, name, false), pedal, 0, 0);
 }
 
-constexpr ParameterDescriptor pedalKnob(std::string_view identifier, std::string_view name, float defaultValue, int pedal,
-                                        int pedalValue, int slotControl)
+constexpr ParameterDescriptor pedalKnob (
+    std::string_view identifier, std::string_view name, float defaultValue, int pedal, int pedalValue, int slotControl)
 {
-    return ofPedal(unit(identifier, name, defaultValue), pedal, pedalValue, slotControl);
+    return ofPedal (unit (identifier, name, defaultValue), pedal, pedalValue, slotControl);
 }
 
-constexpr ParameterDescriptor pedalMode(std::string_view identifier, std::string_view name, bool defaultValue, int pedal,
-                                        int pedalValue, int slotControl)
+constexpr ParameterDescriptor pedalMode (
+    std::string_view identifier, std::string_view name, bool defaultValue, int pedal, int pedalValue, int slotControl)
 {
-    return ofPedal(toggle(identifier, name, defaultValue), pedal, pedalValue, slotControl);
+    return ofPedal (toggle (identifier, name, defaultValue), pedal, pedalValue, slotControl);
 }
 
-constexpr ParameterDescriptor contourBand(std::string_view identifier, std::string_view name)
+constexpr ParameterDescriptor contourBand (std::string_view identifier, std::string_view name)
 {
-    return floating(identifier, name, -12.0f, 12.0f, 0.1f, 0.0f, 1.0f, ParameterRole::contourBand);
+    return floating (identifier, name, -12.0f, 12.0f, 0.1f, 0.0f, 1.0f, ParameterRole::contourBand);
 }
 
 // 0 dB sits at the middle of the normalised range of "pre": skew = ln 0.5 / ln (24 / 36).
@@ -273,10 +316,10 @@ inline constexpr std::array all {
 
 inline constexpr const auto& parameterDescriptors = parameter_descriptor_rows::all;
 
-inline constexpr int parameterCount = static_cast<int>(parameterDescriptors.size());
+inline constexpr int parameterCount = static_cast<int> (parameterDescriptors.size());
 
 // The descriptor of an identifier, or null.
-const ParameterDescriptor* findParameterDescriptor(std::string_view identifier) noexcept;
+const ParameterDescriptor* findParameterDescriptor (std::string_view identifier) noexcept;
 
 // The parameter of a pedal at a place of its update record (0 the on switch), or null.
-const ParameterDescriptor* findPedalParameter(int pedal, int pedalValue) noexcept;
+const ParameterDescriptor* findPedalParameter (int pedal, int pedalValue) noexcept;

@@ -20,23 +20,22 @@ struct FxRack;
 class ParameterPush
 {
 public:
-    explicit ParameterPush(juce::AudioProcessorValueTreeState& parameters);
+    explicit ParameterPush (juce::AudioProcessorValueTreeState& parameters);
 
-    void push(morvak::dsp::PedalBoardDsp& board, morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead);
+    void push (morvak::dsp::PedalBoardDsp& board, morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead);
 
     // The host tempo last reported (120 until a host reports one); read by the tail length.
-    double getHostBpm() const noexcept { return hostBpm.load(std::memory_order_relaxed); }
-
+    double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
 
 private:
     using Pointer = std::atomic<float>*;
     using PedalPointers = std::array<Pointer, valuesPerPedal>;
 
-    void pushPedals(morvak::dsp::PedalBoardDsp& board);
-    void pushSwole(morvak::dsp::PedalBoardDsp& board);
-    void pushEcho(morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead);
-    void pushChamber(morvak::dsp::FxRack& effects);
-    void pushContour(morvak::dsp::FxRack& effects);
+    void pushPedals (morvak::dsp::PedalBoardDsp& board);
+    void pushSwole (morvak::dsp::PedalBoardDsp& board);
+    void pushEcho (morvak::dsp::FxRack& effects, juce::AudioPlayHead* playHead);
+    void pushChamber (morvak::dsp::FxRack& effects);
+    void pushContour (morvak::dsp::FxRack& effects);
 
     std::array<PedalPointers, pedalCount> pedalParameters {};
     std::array<Pointer, 5> echoParameters {};

@@ -14,40 +14,40 @@ using morvak::dsp::decibelsToGain;
 using morvak::dsp::readProfileTable;
 
 // Level of each profile along the profile axis (1 to 9 in eleven steps of 0.8), in dB.
-constexpr std::array<float, 11> profileLevelDb { 0.83f, -0.52f, -1.88f, -0.62f, -0.82f, -0.93f,
+constexpr std::array<float, 11> profileLevelDb { 0.83f,  -0.52f, -1.88f, -0.62f, -0.82f, -0.93f,
                                                  -0.98f, -2.07f, -1.94f, -2.54f, -2.46f };
 
 // Trim of profiles 1 to 9, in dB.
 constexpr std::array<float, 9> profileTrimDb { -2.0f, -2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
-bool moved(float value, float last)
+bool moved (float value, float last)
 {
-    return std::abs(value - last) >= 1.0e-4f;
+    return std::abs (value - last) >= 1.0e-4f;
 }
 
 using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 } // namespace
 
-float ampLevelOffsetDb(float profile)
+float ampLevelOffsetDb (float profile)
 {
-    return readProfileTable(profileLevelDb, profile);
+    return readProfileTable (profileLevelDb, profile);
 }
 
-float ampLevelTrimDb(float profile)
+float ampLevelTrimDb (float profile)
 {
-    const float x = std::clamp(profile, 1.0f, 9.0f);
-    const int k = std::clamp(static_cast<int>(std::floor(x + 0.5f)), 1, 9);
-    return profileTrimDb[static_cast<size_t>(k - 1)];
+    const float x = std::clamp (profile, 1.0f, 9.0f);
+    const int k = std::clamp (static_cast<int> (std::floor (x + 0.5f)), 1, 9);
+    return profileTrimDb[static_cast<size_t> (k - 1)];
 }
 
-float presenceGainDb(float presence)
+float presenceGainDb (float presence)
 {
     return presence >= 0.0f ? 0.8333333f * presence : 0.5f * presence;
 }
 
-float ampLevelCompensationDb(float profile)
+float ampLevelCompensationDb (float profile)
 {
-    return ampLevelOffsetDb(profile) + 11.0f + ampLevelTrimDb(profile);
+    return ampLevelOffsetDb (profile) + 11.0f + ampLevelTrimDb (profile);
 }
 
 PostAmpEqualiser::PostAmpEqualiser()
@@ -56,8 +56,8 @@ PostAmpEqualiser::PostAmpEqualiser()
     // memory when the first real design arrives on the audio thread.
     for (int k = 0; k < filterCount; ++k)
     {
-        *filters[0][static_cast<size_t>(k)].coefficients = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
-        filters[1][static_cast<size_t>(k)].coefficients = filters[0][static_cast<size_t>(k)].coefficients;
+        *filters[0][static_cast<size_t> (k)].coefficients = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+        filters[1][static_cast<size_t> (k)].coefficients = filters[0][static_cast<size_t> (k)].coefficients;
     }
 
     for (auto& channel : filters)
@@ -65,7 +65,7 @@ PostAmpEqualiser::PostAmpEqualiser()
             filter.reset();
 }
 
-void PostAmpEqualiser::prepare(double newSampleRate)
+void PostAmpEqualiser::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     updatedSampleRate = 0.0;
@@ -75,13 +75,13 @@ void PostAmpEqualiser::prepare(double newSampleRate)
             filter.reset();
 }
 
-void PostAmpEqualiser::setCoefficients(FilterIndex index, const std::array<float, 6>& coefficients)
+void PostAmpEqualiser::setCoefficients (FilterIndex index, const std::array<float, 6>& coefficients)
 {
-    *filters[0][static_cast<size_t>(index)].coefficients = coefficients;
+    *filters[0][static_cast<size_t> (index)].coefficients = coefficients;
 }
 
-void PostAmpEqualiser::updateCoefficients(float eqLow, float eqMid, float eqHigh, float tight, float tame,
-                                           float presence, float depth)
+void PostAmpEqualiser::updateCoefficients (
+    float eqLow, float eqMid, float eqHigh, float tight, float tame, float presence, float depth)
 {
     const double fs = sampleRate;
     if (!(fs > 0.0))
@@ -90,25 +90,26 @@ void PostAmpEqualiser::updateCoefficients(float eqLow, float eqMid, float eqHigh
     const float lowDb = eqLow * 0.5f;
     const float midDb = eqMid * 0.5f;
     const float highDb = eqHigh * 0.5f;
-    const float presenceDb = presenceGainDb(presence);
+    const float presenceDb = presenceGainDb (presence);
 
     const bool all = fs != updatedSampleRate;
-    const bool updateLow = all || moved(lowDb, lastLowDb);
-    const bool updateMid = all || moved(midDb, lastMidDb) || moved(depth, lastDepth);
-    const bool updateHigh = all || moved(highDb, lastHighDb);
-    const bool updateTight = all || moved(tight, lastTight);
-    const bool updateTame = all || moved(tame, lastTame);
-    const bool updatePresence = all || moved(presenceDb, lastPresenceDb);
+    const bool updateLow = all || moved (lowDb, lastLowDb);
+    const bool updateMid = all || moved (midDb, lastMidDb) || moved (depth, lastDepth);
+    const bool updateHigh = all || moved (highDb, lastHighDb);
+    const bool updateTight = all || moved (tight, lastTight);
+    const bool updateTame = all || moved (tame, lastTame);
+    const bool updatePresence = all || moved (presenceDb, lastPresenceDb);
 
     if (!(updateLow || updateMid || updateHigh || updateTight || updateTame || updatePresence))
         return;
 
     updatedSampleRate = fs;
-    const auto limit = static_cast<float>(0.49 * fs);
+    const auto limit = static_cast<float> (0.49 * fs);
 
     if (updateLow)
     {
-        setCoefficients(lowShelfFilter, Designs::makeLowShelf(fs, std::min(190.0f, limit), 0.65f, decibelsToGain(lowDb)));
+        setCoefficients (lowShelfFilter,
+                         Designs::makeLowShelf (fs, std::min (190.0f, limit), 0.65f, decibelsToGain (lowDb)));
         lastLowDb = lowDb;
     }
 
@@ -116,39 +117,42 @@ void PostAmpEqualiser::updateCoefficients(float eqLow, float eqMid, float eqHigh
     {
         // "depth" widens or narrows the mid band always, and sets its gain while "eq_mid" is 0.
         const float u = depth - 0.5f;
-        const float q = std::clamp(0.17f * std::pow(6.0f, 2.0f * u), 0.15f, 2.0f);
-        const float gainDb = std::abs(midDb) >= 1.0e-4f ? midDb : 6.0f * u;
-        setCoefficients(midPeakFilter, Designs::makePeakFilter(fs, std::min(630.0f, limit), q, decibelsToGain(gainDb)));
+        const float q = std::clamp (0.17f * std::pow (6.0f, 2.0f * u), 0.15f, 2.0f);
+        const float gainDb = std::abs (midDb) >= 1.0e-4f ? midDb : 6.0f * u;
+        setCoefficients (midPeakFilter,
+                         Designs::makePeakFilter (fs, std::min (630.0f, limit), q, decibelsToGain (gainDb)));
         lastMidDb = midDb;
         lastDepth = depth;
     }
 
     if (updateHigh)
     {
-        setCoefficients(highShelfFilter, Designs::makeHighShelf(fs, std::min(850.0f, limit), 0.707f, decibelsToGain(highDb)));
+        setCoefficients (highShelfFilter,
+                         Designs::makeHighShelf (fs, std::min (850.0f, limit), 0.707f, decibelsToGain (highDb)));
         lastHighDb = highDb;
     }
 
     if (updatePresence)
     {
-        setCoefficients(presencePeakFilter,
-                         Designs::makePeakFilter(fs, std::min(5000.0f, limit), 0.39f, decibelsToGain(presenceDb)));
+        setCoefficients (presencePeakFilter,
+                         Designs::makePeakFilter (fs, std::min (5000.0f, limit), 0.39f, decibelsToGain (presenceDb)));
         lastPresenceDb = presenceDb;
     }
 
     if (updateTight)
     {
-        setCoefficients(tightFilter, Designs::makeHighPass(fs, std::clamp(270.0f * tight + 30.0f, 20.0f, limit), 0.7f));
+        setCoefficients (tightFilter,
+                         Designs::makeHighPass (fs, std::clamp (270.0f * tight + 30.0f, 20.0f, limit), 0.7f));
         lastTight = tight;
     }
 
     if (updateTame)
     {
-        const auto half = static_cast<float>(fs * 0.5);
+        const auto half = static_cast<float> (fs * 0.5);
         float frequency = half - (half - 2500.0f) * tame;
-        if (!std::isfinite(frequency))
-            frequency = std::min(2500.0f, limit);
-        setCoefficients(tameFilter, Designs::makeLowPass(fs, std::clamp(frequency, 250.0f, limit), 0.7f));
+        if (!std::isfinite (frequency))
+            frequency = std::min (2500.0f, limit);
+        setCoefficients (tameFilter, Designs::makeLowPass (fs, std::clamp (frequency, 250.0f, limit), 0.7f));
         lastTame = tame;
     }
 
@@ -166,32 +170,32 @@ void PostAmpEqualiser::updateCompensationGains()
 
     for (int i = 0; i < morvak::dsp::ContourWeighting::pointCount; ++i)
     {
-        const double f = morvak::dsp::ContourWeighting::frequency(i);
-        const double m = low.getMagnitudeForFrequency(f, sampleRate) * mid.getMagnitudeForFrequency(f, sampleRate)
-                         * presencePeak.getMagnitudeForFrequency(f, sampleRate)
-                         * high.getMagnitudeForFrequency(f, sampleRate);
-        power[static_cast<size_t>(i)] = m * m;
+        const double f = morvak::dsp::ContourWeighting::frequency (i);
+        const double m = low.getMagnitudeForFrequency (f, sampleRate) * mid.getMagnitudeForFrequency (f, sampleRate)
+                         * presencePeak.getMagnitudeForFrequency (f, sampleRate)
+                         * high.getMagnitudeForFrequency (f, sampleRate);
+        power[static_cast<size_t> (i)] = m * m;
     }
 
-    cabinetOnCompensationGain = static_cast<float>(morvak::dsp::ContourWeighting::compensationGain(power, true));
-    cabinetOffCompensationGain = static_cast<float>(morvak::dsp::ContourWeighting::compensationGain(power, false));
+    cabinetOnCompensationGain = static_cast<float> (morvak::dsp::ContourWeighting::compensationGain (power, true));
+    cabinetOffCompensationGain = static_cast<float> (morvak::dsp::ContourWeighting::compensationGain (power, false));
 }
 
-void PostAmpEqualiser::process(juce::AudioBuffer<float>& piece, int numSamples, int channels, bool cabinetCurve,
-                               float ampProfile)
+void PostAmpEqualiser::process (
+    juce::AudioBuffer<float>& piece, int numSamples, int channels, bool cabinetCurve, float ampProfile)
 {
-    const int numChannels = std::clamp(std::min(channels, piece.getNumChannels()), 0, 2);
-    const int n = std::clamp(numSamples, 0, piece.getNumSamples());
+    const int numChannels = std::clamp (std::min (channels, piece.getNumChannels()), 0, 2);
+    const int n = std::clamp (numSamples, 0, piece.getNumSamples());
 
     for (int c = 0; c < numChannels; ++c)
     {
-        auto& channelFilters = filters[static_cast<size_t>(c)];
-        float* samples = piece.getWritePointer(c);
+        auto& channelFilters = filters[static_cast<size_t> (c)];
+        float* samples = piece.getWritePointer (c);
         for (int i = 0; i < n; ++i)
         {
             float y = samples[i];
             for (auto& filter : channelFilters)
-                y = filter.processSample(y);
+                y = filter.processSample (y);
             samples[i] = y;
         }
     }
@@ -200,24 +204,24 @@ void PostAmpEqualiser::process(juce::AudioBuffer<float>& piece, int numSamples, 
         for (auto& filter : channel)
             filter.snapToZero();
 
-    const float compensationTarget = getCompensationGain(cabinetCurve);
-    lastCompensationGain = applyPieceRamp(piece, numChannels, n, lastCompensationGain, compensationTarget);
+    const float compensationTarget = getCompensationGain (cabinetCurve);
+    lastCompensationGain = applyPieceRamp (piece, numChannels, n, lastCompensationGain, compensationTarget);
 
-    const float levelTarget = dbToGainCached(levelGainCache, ampLevelCompensationDb(ampProfile));
-    lastLevelGain = applyPieceRamp(piece, numChannels, n, lastLevelGain, levelTarget);
+    const float levelTarget = dbToGainCached (levelGainCache, ampLevelCompensationDb (ampProfile));
+    lastLevelGain = applyPieceRamp (piece, numChannels, n, lastLevelGain, levelTarget);
 }
 
-void PostAmpEqualiser::jumpToLevelOfProfile(float ampProfile)
+void PostAmpEqualiser::jumpToLevelOfProfile (float ampProfile)
 {
-    lastLevelGain = dbToGainCached(levelGainCache, ampLevelCompensationDb(ampProfile));
+    lastLevelGain = dbToGainCached (levelGainCache, ampLevelCompensationDb (ampProfile));
 }
 
-void PostAmpEqualiser::jumpToCompensationGain(bool cabinetCurve)
+void PostAmpEqualiser::jumpToCompensationGain (bool cabinetCurve)
 {
-    lastCompensationGain = getCompensationGain(cabinetCurve);
+    lastCompensationGain = getCompensationGain (cabinetCurve);
 }
 
-float PostAmpEqualiser::getCompensationGain(bool cabinetCurve) const noexcept
+float PostAmpEqualiser::getCompensationGain (bool cabinetCurve) const noexcept
 {
     return cabinetCurve ? cabinetOnCompensationGain : cabinetOffCompensationGain;
 }

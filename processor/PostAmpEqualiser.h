@@ -8,16 +8,16 @@
 #include <array>
 
 // Level offset in dB of an amplifier profile (1..9, interpolated along the profile axis).
-float ampLevelOffsetDb(float profile);
+float ampLevelOffsetDb (float profile);
 
 // Extra level trim in dB of an amplifier profile: -2 dB for profiles 1 and 2, else 0.
-float ampLevelTrimDb(float profile);
+float ampLevelTrimDb (float profile);
 
 // The "presence" control (-12..12) as the presence peak's gain in dB.
-float presenceGainDb(float presence);
+float presenceGainDb (float presence);
 
 // Level compensation in dB of an amplifier profile: offset + 11 dB + trim.
-float ampLevelCompensationDb(float profile);
+float ampLevelCompensationDb (float profile);
 
 // The equaliser after the amplifier model, with its loudness compensation and the level
 // compensation of the amplifier profile. Per channel, in running order: a tight high-pass, a low
@@ -31,27 +31,28 @@ public:
 
     // Takes the rate for later updates, forces the next update to recompute everything and
     // clears the filters.
-    void prepare(double sampleRate);
+    void prepare (double sampleRate);
 
     // Recomputes the filters whose controls moved by 1e-4 or more since the last update (all of
     // them after prepare), and the two loudness compensation gains when a gain-bearing band
     // changed. Arguments: "eq_low", "eq_mid", "eq_high", "tight", "tame", "presence", "depth".
-    void updateCoefficients(float eqLow, float eqMid, float eqHigh, float tight, float tame, float presence, float depth);
+    void
+    updateCoefficients (float eqLow, float eqMid, float eqHigh, float tight, float tame, float presence, float depth);
 
     // Runs the filters on the first numSamples samples of the first `channels` channels (1 while
     // the piece is mono; at most 2), then ramps the loudness compensation of the cabinet-on or
     // cabinet-off curve and the level compensation of the profile in use over the piece.
-    void process(juce::AudioBuffer<float>& piece, int numSamples, int channels, bool cabinetCurve, float ampProfile);
+    void process (juce::AudioBuffer<float>& piece, int numSamples, int channels, bool cabinetCurve, float ampProfile);
 
     // Sets the level gain reached so far to that of the profile, so that no ramp follows (after
     // preparation and when a new amplifier window is adopted).
-    void jumpToLevelOfProfile(float ampProfile);
+    void jumpToLevelOfProfile (float ampProfile);
 
     // Sets the applied loudness compensation to the target of the coefficients in force, so that
     // the first piece after a preparation does not ramp to it from wherever the last run left it.
-    void jumpToCompensationGain(bool cabinetCurve);
+    void jumpToCompensationGain (bool cabinetCurve);
 
-    float getCompensationGain(bool cabinetCurve) const noexcept;
+    float getCompensationGain (bool cabinetCurve) const noexcept;
 
 private:
     enum FilterIndex
@@ -67,7 +68,7 @@ private:
 
     using Filter = juce::dsp::IIR::Filter<float>;
 
-    void setCoefficients(FilterIndex index, const std::array<float, 6>& coefficients);
+    void setCoefficients (FilterIndex index, const std::array<float, 6>& coefficients);
     void updateCompensationGains();
 
     std::array<std::array<Filter, filterCount>, 2> filters;

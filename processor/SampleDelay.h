@@ -14,7 +14,7 @@ public:
     static constexpr int maxChannels = 2;
 
     // The delay in samples (0 passes the signal through), for runs of up to `longestRun` samples.
-    void prepare(int delaySamples, int longestRun);
+    void prepare (int delaySamples, int longestRun);
 
     // Forgets the history: the next samples out are silence for the length of the delay.
     void reset() noexcept;
@@ -23,14 +23,14 @@ public:
 
     // Runs the first n samples of `channels` channels (at most 2, n at most the longest run)
     // through the delay in place.
-    void process(float* const* samples, int channels, int n) noexcept;
+    void process (float* const* samples, int channels, int n) noexcept;
 
     // Takes the first n samples of `channels` channels in as history without giving any out, so
     // that a road which starts using the delay later begins with the real recent past.
-    void push(const float* const* input, int channels, int n) noexcept;
+    void push (const float* const* input, int channels, int n) noexcept;
 
     // Copies the first n samples of `channels` channels, delayed, into `output`; the input stays.
-    void processInto(const float* const* input, float* const* output, int channels, int n) noexcept;
+    void processInto (const float* const* input, float* const* output, int channels, int n) noexcept;
 
 private:
     int delay = 0;

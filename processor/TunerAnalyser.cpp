@@ -18,30 +18,32 @@ constexpr float minimumClarity = 0.4f;
 constexpr float keyPeakShare = 0.9f;
 } // namespace
 
-TunerAnalyser::TunerAnalyser(std::atomic<float>& frequency, std::atomic<int>& note, std::atomic<float>& cents)
-    : publishedFrequency(frequency), publishedNote(note), publishedCents(cents)
+TunerAnalyser::TunerAnalyser (std::atomic<float>& frequency, std::atomic<int>& note, std::atomic<float>& cents)
+    : publishedFrequency (frequency),
+      publishedNote (note),
+      publishedCents (cents)
 {
 }
 
-void TunerAnalyser::prepare(double sampleRate)
+void TunerAnalyser::prepare (double sampleRate)
 {
-    decimation = std::max(1, static_cast<int>(sampleRate * 8.333333333333333e-05));
+    decimation = std::max (1, static_cast<int> (sampleRate * 8.333333333333333e-05));
     analysisRate = sampleRate / decimation;
 
-    const double cutoff = std::min(0.2 * sampleRate, lowPassHz);
-    lowPassFirst.setCoefficients(juce::IIRCoefficients::makeLowPass(sampleRate, cutoff, firstSectionQ));
-    lowPassSecond.setCoefficients(juce::IIRCoefficients::makeLowPass(sampleRate, cutoff, secondSectionQ));
+    const double cutoff = std::min (0.2 * sampleRate, lowPassHz);
+    lowPassFirst.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, cutoff, firstSectionQ));
+    lowPassSecond.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, cutoff, secondSectionQ));
     lowPassFirst.reset();
     lowPassSecond.reset();
 
-    minLag = std::max(2, static_cast<int>(0.001 * analysisRate));
-    maxLag = static_cast<int>(analysisRate / 38.0);
-    ringSize = std::max(2 * maxLag + 32, static_cast<int>(0.06 * analysisRate));
-    hop = std::max(1, static_cast<int>(0.02 * analysisRate));
+    minLag = std::max (2, static_cast<int> (0.001 * analysisRate));
+    maxLag = static_cast<int> (analysisRate / 38.0);
+    ringSize = std::max (2 * maxLag + 32, static_cast<int> (0.06 * analysisRate));
+    hop = std::max (1, static_cast<int> (0.02 * analysisRate));
 
-    ring.assign(static_cast<size_t>(ringSize), 0.0f);
-    linearCopy.assign(static_cast<size_t>(ringSize), 0.0f);
-    difference.assign(static_cast<size_t>(maxLag + 2), 0.0f);
+    ring.assign (static_cast<size_t> (ringSize), 0.0f);
+    linearCopy.assign (static_cast<size_t> (ringSize), 0.0f);
+    difference.assign (static_cast<size_t> (maxLag + 2), 0.0f);
 
     writeIndex = 0;
     filled = 0;
@@ -49,12 +51,12 @@ void TunerAnalyser::prepare(double sampleRate)
     sinceEstimate = 0;
     started = false;
 
-    publish(0.0f);
+    publish (0.0f);
 }
 
 void TunerAnalyser::restart() noexcept
 {
-    std::fill(ring.begin(), ring.end(), 0.0f);
+    std::fill (ring.begin(), ring.end(), 0.0f);
     writeIndex = 0;
     decimationCounter = 0;
     filled = 0;
@@ -67,10 +69,10 @@ void TunerAnalyser::restart() noexcept
 void TunerAnalyser::stop() noexcept
 {
     started = false;
-    publish(0.0f);
+    publish (0.0f);
 }
 
-void TunerAnalyser::analysePiece(const juce::AudioBuffer<float>& piece, int numSamples, int processedChannels) noexcept
+void TunerAnalyser::analysePiece (const juce::AudioBuffer<float>& piece, int numSamples, int processedChannels) noexcept
 {
     if (ringSize <= 0)
         return;
@@ -78,24 +80,25 @@ void TunerAnalyser::analysePiece(const juce::AudioBuffer<float>& piece, int numS
     if (!started)
         restart();
 
-    const int channels = std::min(processedChannels, piece.getNumChannels());
-    const float channelWeight = 1.0f / static_cast<float>(std::max(1, processedChannels));
-    const int samples = std::min(numSamples, piece.getNumSamples());
+    const int channels = std::min (processedChannels, piece.getNumChannels());
+    const float channelWeight = 1.0f / static_cast<float> (std::max (1, processedChannels));
+    const int samples = std::min (numSamples, piece.getNumSamples());
 
     for (int i = 0; i < samples; ++i)
     {
         float sum = 0.0f;
         for (int channel = 0; channel < channels; ++channel)
-            sum += piece.getReadPointer(channel)[i];
+            sum += piece.getReadPointer (channel)[i];
 
-        const float filtered = lowPassSecond.processSingleSampleRaw(lowPassFirst.processSingleSampleRaw(sum * channelWeight));
+        const float filtered =
+            lowPassSecond.processSingleSampleRaw (lowPassFirst.processSingleSampleRaw (sum * channelWeight));
 
         if (++decimationCounter >= decimation)
         {
             decimationCounter = 0;
-            ring[static_cast<size_t>(writeIndex)] = filtered;
+            ring[static_cast<size_t> (writeIndex)] = filtered;
             writeIndex = (writeIndex + 1) % ringSize;
-            filled = std::min(filled + 1, ringSize);
+            filled = std::min (filled + 1, ringSize);
             ++sinceEstimate;
         }
     }
@@ -106,46 +109,46 @@ void TunerAnalyser::analysePiece(const juce::AudioBuffer<float>& piece, int numS
     sinceEstimate %= hop;
 
     const auto oldest = ring.begin() + writeIndex;
-    std::copy(oldest, ring.end(), linearCopy.begin());
-    std::copy(ring.begin(), oldest, linearCopy.begin() + (ring.end() - oldest));
+    std::copy (oldest, ring.end(), linearCopy.begin());
+    std::copy (ring.begin(), oldest, linearCopy.begin() + (ring.end() - oldest));
 
-    publish(estimatePitch(linearCopy.data(), ringSize));
+    publish (estimatePitch (linearCopy.data(), ringSize));
 }
 
-void TunerAnalyser::publish(float frequencyHz) noexcept
+void TunerAnalyser::publish (float frequencyHz) noexcept
 {
     if (frequencyHz > 0.0f)
     {
-        const double semitones = 12.0 * std::log2(frequencyHz * 0.0022727272);
-        const int note = static_cast<int>(std::lround(semitones + 69.0));
-        const double reference = 440.0 * std::pow(2.0, (note - 69) / 12.0);
-        const double cents = 1200.0 * std::log2(frequencyHz / reference);
+        const double semitones = 12.0 * std::log2 (frequencyHz * 0.0022727272);
+        const int note = static_cast<int> (std::lround (semitones + 69.0));
+        const double reference = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+        const double cents = 1200.0 * std::log2 (frequencyHz / reference);
 
-        publishedFrequency.exchange(frequencyHz);
-        publishedNote.exchange(note);
-        publishedCents.exchange(static_cast<float>(cents));
+        publishedFrequency.exchange (frequencyHz);
+        publishedNote.exchange (note);
+        publishedCents.exchange (static_cast<float> (cents));
     }
     else
     {
-        publishedFrequency.exchange(0.0f);
-        publishedNote.exchange(-1);
-        publishedCents.exchange(0.0f);
+        publishedFrequency.exchange (0.0f);
+        publishedNote.exchange (-1);
+        publishedCents.exchange (0.0f);
     }
 }
 
-float TunerAnalyser::estimatePitch(const float* x, int n) noexcept
+float TunerAnalyser::estimatePitch (const float* x, int n) noexcept
 {
-    const int lagMax = std::min(n - 1, maxLag);
-    const int lagMin = std::max(2, minLag);
+    const int lagMax = std::min (n - 1, maxLag);
+    const int lagMin = std::max (2, minLag);
 
-    if (lagMax < lagMin + 2 || static_cast<int>(difference.size()) <= lagMax)
+    if (lagMax < lagMin + 2 || static_cast<int> (difference.size()) <= lagMax)
         return 0.0f;
 
     double energy = 0.0;
     for (int k = 0; k < n; ++k)
-        energy += static_cast<double>(x[k]) * x[k];
+        energy += static_cast<double> (x[k]) * x[k];
 
-    if (std::sqrt(energy / std::max(1, n)) < minimumRms)
+    if (std::sqrt (energy / std::max (1, n)) < minimumRms)
         return 0.0f;
 
     for (int lag = 0; lag <= lagMax; ++lag)
@@ -161,16 +164,17 @@ float TunerAnalyser::estimatePitch(const float* x, int n) noexcept
             squares += a * a + b * b;
         }
 
-        difference[static_cast<size_t>(lag)] = squares > 1e-12 ? static_cast<float>(2.0 * correlation / squares) : 0.0f;
+        difference[static_cast<size_t> (lag)] =
+            squares > 1e-12 ? static_cast<float> (2.0 * correlation / squares) : 0.0f;
     }
 
-    const auto d = [this](int lag) { return difference[static_cast<size_t>(lag)]; };
-    const auto isPeak = [&d](int lag) { return d(lag) > d(lag - 1) && d(lag) >= d(lag + 1); };
+    const auto d = [this] (int lag) { return difference[static_cast<size_t> (lag)]; };
+    const auto isPeak = [&d] (int lag) { return d (lag) > d (lag - 1) && d (lag) >= d (lag + 1); };
 
     float highest = 0.0f;
     for (int lag = lagMin + 1; lag < lagMax; ++lag)
-        if (isPeak(lag))
-            highest = std::max(highest, d(lag));
+        if (isPeak (lag))
+            highest = std::max (highest, d (lag));
 
     if (highest < minimumClarity)
         return 0.0f;
@@ -178,7 +182,7 @@ float TunerAnalyser::estimatePitch(const float* x, int n) noexcept
     int keyLag = -1;
     for (int lag = lagMin + 1; lag < lagMax; ++lag)
     {
-        if (isPeak(lag) && d(lag) >= keyPeakShare * highest)
+        if (isPeak (lag) && d (lag) >= keyPeakShare * highest)
         {
             keyLag = lag;
             break;
@@ -189,14 +193,14 @@ float TunerAnalyser::estimatePitch(const float* x, int n) noexcept
         return 0.0f;
 
     double lag = keyLag;
-    const double curvature = d(keyLag - 1) - 2.0 * d(keyLag) + d(keyLag + 1);
+    const double curvature = d (keyLag - 1) - 2.0 * d (keyLag) + d (keyLag + 1);
 
-    if (std::abs(curvature) > 1e-9)
+    if (std::abs (curvature) > 1e-9)
     {
-        const double delta = 0.5 * (d(keyLag - 1) - d(keyLag + 1)) / curvature;
+        const double delta = 0.5 * (d (keyLag - 1) - d (keyLag + 1)) / curvature;
         if (delta > -1.0 && delta < 1.0)
             lag += delta;
     }
 
-    return lag >= 1.0 ? static_cast<float>(analysisRate / lag) : 0.0f;
+    return lag >= 1.0 ? static_cast<float> (analysisRate / lag) : 0.0f;
 }

@@ -16,20 +16,20 @@ class TunerAnalyser
 {
 public:
     // The three published results: frequency in Hz (0 = none), MIDI note (-1 = none), cents.
-    TunerAnalyser(std::atomic<float>& frequency, std::atomic<int>& note, std::atomic<float>& cents);
+    TunerAnalyser (std::atomic<float>& frequency, std::atomic<int>& note, std::atomic<float>& cents);
 
     // Sizes everything for a sample rate and publishes "no pitch".
-    void prepare(double sampleRate);
+    void prepare (double sampleRate);
 
     // One piece in tuner mode: the first piece after stop restarts the analysis; an estimate is
     // published once the ring is full and then every hop.
-    void analysePiece(const juce::AudioBuffer<float>& piece, int numSamples, int processedChannels) noexcept;
+    void analysePiece (const juce::AudioBuffer<float>& piece, int numSamples, int processedChannels) noexcept;
 
     // Outside tuner mode: the next analysed piece starts afresh; publishes "no pitch".
     void stop() noexcept;
 
     // The pitch of n decimated samples in Hz, 0 when there is none.
-    float estimatePitch(const float* samples, int n) noexcept;
+    float estimatePitch (const float* samples, int n) noexcept;
 
     int getDecimation() const noexcept { return decimation; }
     double getAnalysisRate() const noexcept { return analysisRate; }
@@ -40,7 +40,7 @@ public:
 
 private:
     void restart() noexcept;
-    void publish(float frequencyHz) noexcept;
+    void publish (float frequencyHz) noexcept;
 
     std::atomic<float>& publishedFrequency;
     std::atomic<int>& publishedNote;

@@ -49,8 +49,8 @@ void runOversampler (benchmark::State& state, Oversampler& oversampler)
 
 void JuceOversampling (benchmark::State& state)
 {
-    juce::dsp::Oversampling<float> oversampler (2, (std::size_t) state.range (0),
-                                                juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    juce::dsp::Oversampling<float> oversampler (
+        2, (std::size_t) state.range (0), juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
     runOversampler (state, oversampler);
 }
 

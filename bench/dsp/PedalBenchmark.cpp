@@ -95,14 +95,15 @@ void Odx (benchmark::State& state)
 
 void Swole (benchmark::State& state)
 {
-    runPedal<PedalSwole> (state, [] (PedalSwole& p)
-    {
-        p.setSustainGain (PedalSwole::sustainGainFor (0.5f));
-        p.setCrunch (true);
-        p.updateFilter (0.5f, false);
-        p.setLevel (PedalSwole::levelFor (0.5f, true, false));
-        p.setMix (1.0f);
-    });
+    runPedal<PedalSwole> (state,
+                          [] (PedalSwole& p)
+                          {
+                              p.setSustainGain (PedalSwole::sustainGainFor (0.5f));
+                              p.setCrunch (true);
+                              p.updateFilter (0.5f, false);
+                              p.setLevel (PedalSwole::levelFor (0.5f, true, false));
+                              p.setMix (1.0f);
+                          });
 }
 } // namespace
 

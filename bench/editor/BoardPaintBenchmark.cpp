@@ -1,8 +1,8 @@
 #include "editor/board/BoardPainter.h"
 #include "editor/board/BoardPictures.h"
-#include "tests/editor/support/IdleBoardHost.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 #include "tests/editor/support/EditorTestAccess.h"
+#include "tests/editor/support/IdleBoardHost.h"
 
 #include "BinaryData.h"
 

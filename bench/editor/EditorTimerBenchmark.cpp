@@ -14,13 +14,10 @@ namespace
 {
 struct OpenEditor
 {
-    OpenEditor()
-    {
-        editor.reset(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(processor.createEditorIfNeeded()));
-    }
+    OpenEditor() { editor.reset (dynamic_cast<GRIMHALDEAudioProcessorEditor*> (processor.createEditorIfNeeded())); }
     ~OpenEditor()
     {
-        processor.editorBeingDeleted(editor.get());
+        processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
 
@@ -29,7 +26,7 @@ struct OpenEditor
     std::unique_ptr<GRIMHALDEAudioProcessorEditor> editor;
 };
 
-void BM_EditorTimerTickWithMovingMeters(benchmark::State& state)
+void BM_EditorTimerTickWithMovingMeters (benchmark::State& state)
 {
     OpenEditor open;
     auto& processor = open.processor;
@@ -37,64 +34,64 @@ void BM_EditorTimerTickWithMovingMeters(benchmark::State& state)
     for (auto _ : state)
     {
         phase += 0.37f;
-        const float level = 0.5f + 0.45f * std::sin(phase);
-        processor.inputMeterLeft.store(level, std::memory_order_relaxed);
-        processor.inputMeterRight.store(1.0f - level, std::memory_order_relaxed);
-        processor.outputMeterLeft.store(level * 0.8f, std::memory_order_relaxed);
-        processor.outputMeterRight.store(level * 0.7f, std::memory_order_relaxed);
-        EditorTestAccess::timerTick(*open.editor);
+        const float level = 0.5f + 0.45f * std::sin (phase);
+        processor.inputMeterLeft.store (level, std::memory_order_relaxed);
+        processor.inputMeterRight.store (1.0f - level, std::memory_order_relaxed);
+        processor.outputMeterLeft.store (level * 0.8f, std::memory_order_relaxed);
+        processor.outputMeterRight.store (level * 0.7f, std::memory_order_relaxed);
+        EditorTestAccess::timerTick (*open.editor);
     }
 }
-BENCHMARK(BM_EditorTimerTickWithMovingMeters)->Unit(benchmark::kMicrosecond);
+BENCHMARK (BM_EditorTimerTickWithMovingMeters)->Unit (benchmark::kMicrosecond);
 
-void BM_EditorFullRepaint(benchmark::State& state)
+void BM_EditorFullRepaint (benchmark::State& state)
 {
     OpenEditor open;
-    const auto width = static_cast<int>(state.range(0));
-    const auto height = static_cast<int>(state.range(1));
-    open.editor->setSize(width, height);
-    open.processor.inputMeterLeft.store(0.6f);
-    open.processor.inputMeterRight.store(0.6f);
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    open.editor->setSize (width, height);
+    open.processor.inputMeterLeft.store (0.6f);
+    open.processor.inputMeterRight.store (0.6f);
     for (int i = 0; i < 20; ++i)
-        EditorTestAccess::timerTick(*open.editor); // the glow is lit
+        EditorTestAccess::timerTick (*open.editor); // the glow is lit
 
-    juce::Image image(juce::Image::ARGB, width, height, true);
+    juce::Image image (juce::Image::ARGB, width, height, true);
     for (auto _ : state)
     {
-        juce::Graphics g(image);
-        open.editor->paintEntireComponent(g, false);
-        benchmark::DoNotOptimize(image.getPixelData());
+        juce::Graphics g (image);
+        open.editor->paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelData());
     }
 }
 // The repaint that a tick of a moving grill glow costs: the lit part of the grill at half glow.
-void BM_EditorGrillGlowRepaint(benchmark::State& state)
+void BM_EditorGrillGlowRepaint (benchmark::State& state)
 {
     OpenEditor open;
     auto& editor = *open.editor;
-    editor.setSize(1024, 690);
-    auto* glow = EditorTestAccess::ampPage(editor).grillGlow.get();
-    glow->setGlowAlpha(0.5f);
+    editor.setSize (1024, 690);
+    auto* glow = EditorTestAccess::ampPage (editor).grillGlow.get();
+    glow->setGlowAlpha (0.5f);
     const auto area = glow->getLitArea();
-    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     for (auto _ : state)
     {
-        juce::Graphics g(image);
-        g.setOrigin(-area.getPosition());
-        g.reduceClipRegion(area);
-        editor.paintEntireComponent(g, false);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
     }
 }
-BENCHMARK(BM_EditorGrillGlowRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK (BM_EditorGrillGlowRepaint)->Unit (benchmark::kMillisecond);
 
 // The repaint of the four level meters, each showing another frame (a loud passage moves them
 // by a frame or more on most ticks).
-void BM_EditorMetersRepaint(benchmark::State& state)
+void BM_EditorMetersRepaint (benchmark::State& state)
 {
     OpenEditor open;
     auto& editor = *open.editor;
-    editor.setSize(1024, 690);
-    auto& meters = EditorTestAccess::topStrip(editor).meterComponents;
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    editor.setSize (1024, 690);
+    auto& meters = EditorTestAccess::topStrip (editor).meterComponents;
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     int frame = 0;
     for (auto _ : state)
     {
@@ -102,13 +99,13 @@ void BM_EditorMetersRepaint(benchmark::State& state)
         for (auto& meter : meters)
         {
             meter->frameIndex = frame;
-            juce::Graphics g(image);
-            g.reduceClipRegion(meter->getBounds());
-            editor.paintEntireComponent(g, false);
+            juce::Graphics g (image);
+            g.reduceClipRegion (meter->getBounds());
+            editor.paintEntireComponent (g, false);
         }
     }
 }
-BENCHMARK(BM_EditorMetersRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK (BM_EditorMetersRepaint)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK(BM_EditorFullRepaint)->Args({ 1000, 674 })->Args({ 2000, 1348 })->Unit(benchmark::kMillisecond);
+BENCHMARK (BM_EditorFullRepaint)->Args ({ 1000, 674 })->Args ({ 2000, 1348 })->Unit (benchmark::kMillisecond);
 } // namespace

@@ -10,10 +10,10 @@ int main()
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     GRIMHALDEAudioProcessor processor;
-    bench_settings::switchEverySectionOn(processor);
+    bench_settings::switchEverySectionOn (processor);
 
     juce::MemoryBlock state;
-    processor.getStateInformation(state);
+    processor.getStateInformation (state);
     std::cout << state.toBase64Encoding() << std::endl;
     return 0;
 }

@@ -33,9 +33,13 @@ public:
         {
             // As many steps as possible four lanes at a time; the rest, and any step too small
             // for the quotient, one at a time.
-            i += computeAntiderivativeMeansWide (StereoSample::lanesOf (samples + i), StereoSample::lanesOf (antiderivatives.data() + i),
-                                                 2 * (numSamples - i), StereoSample::lanesOf (&previousInput),
-                                                 StereoSample::lanesOf (&previousAntiderivative), minimumStep) / 2;
+            i += computeAntiderivativeMeansWide (StereoSample::lanesOf (samples + i),
+                                                 StereoSample::lanesOf (antiderivatives.data() + i),
+                                                 2 * (numSamples - i),
+                                                 StereoSample::lanesOf (&previousInput),
+                                                 StereoSample::lanesOf (&previousAntiderivative),
+                                                 minimumStep)
+                 / 2;
 
             if (i < numSamples)
             {
@@ -82,7 +86,7 @@ private:
 
         // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
         // the curve at the midpoint; that is rare, so it is only computed when a lane needs it.
-        if (! quotientHolds.allLanes())
+        if (!quotientHolds.allLanes())
             output = select (quotientHolds, output, clipper().curveAt (0.5 * (u + previousInput)));
 
         return output;

@@ -36,13 +36,16 @@ private:
     {
         const auto isNegative = lessThan (u, 0.0);
         const auto k = select (isNegative, negative.k, positive.k);
-        return logCoshTable.logCosh (k * abs (u)) * select (isNegative, negative.inverseKSquared, positive.inverseKSquared);
+        return logCoshTable.logCosh (k * abs (u))
+               * select (isNegative, negative.inverseKSquared, positive.inverseKSquared);
     }
 
     // Four at a time where the processor allows, the same bits either way.
     void computeAntiderivatives (const StereoSample* inputs, StereoSample* results, int numSamples) const noexcept
     {
-        const auto done = computeTanhAntiderivativesWide (StereoSample::lanesOf (inputs), StereoSample::lanesOf (results), 2 * numSamples, shape) / 2;
+        const auto done = computeTanhAntiderivativesWide (
+                              StereoSample::lanesOf (inputs), StereoSample::lanesOf (results), 2 * numSamples, shape)
+                          / 2;
 
         for (int i = done; i < numSamples; ++i)
             results[i] = antiderivativeAt (inputs[i]);
@@ -52,7 +55,8 @@ private:
     {
         const auto isNegative = lessThan (u, 0.0);
         const auto k = select (isNegative, negative.k, positive.k);
-        const auto magnitude = logCoshTable.tanh (k * abs (u)) * select (isNegative, negative.inverseK, positive.inverseK);
+        const auto magnitude =
+            logCoshTable.tanh (k * abs (u)) * select (isNegative, negative.inverseK, positive.inverseK);
         return select (isNegative, -magnitude, magnitude);
     }
 

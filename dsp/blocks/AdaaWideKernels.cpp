@@ -3,10 +3,10 @@
 #include "dsp/blocks/LogCoshTable.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
- #define MORVAK_WIDE_ADAA_KERNELS 1
- #include <immintrin.h>
+#define MORVAK_WIDE_ADAA_KERNELS 1
+#include <immintrin.h>
 #else
- #define MORVAK_WIDE_ADAA_KERNELS 0
+#define MORVAK_WIDE_ADAA_KERNELS 0
 #endif
 
 namespace morvak::dsp
@@ -15,7 +15,8 @@ namespace morvak::dsp
 namespace
 {
 // AVX2 without FMA: a fused multiply-add would round differently from the two-lane form.
-__attribute__ ((target ("avx2"))) int computeWithAvx2 (const double* values, double* out, int count, const TanhAntiderivativeShape& shape) noexcept
+__attribute__ ((target ("avx2"))) int
+computeWithAvx2 (const double* values, double* out, int count, const TanhAntiderivativeShape& shape) noexcept
 {
     const auto* rows = logCoshTable.cubicRows();
     const auto positiveK = _mm256_set1_pd (shape.positiveK);
@@ -64,8 +65,12 @@ __attribute__ ((target ("avx2"))) int computeWithAvx2 (const double* values, dou
     return done;
 }
 
-__attribute__ ((target ("avx2"))) int computeMeansWithAvx2 (double* samples, const double* antiderivatives, int count, double* previousInput,
-                                                             double* previousAntiderivative, double minimumStep) noexcept
+__attribute__ ((target ("avx2"))) int computeMeansWithAvx2 (double* samples,
+                                                            const double* antiderivatives,
+                                                            int count,
+                                                            double* previousInput,
+                                                            double* previousAntiderivative,
+                                                            double minimumStep) noexcept
 {
     const auto signBit = _mm256_set1_pd (-0.0);
     const auto smallest = _mm256_set1_pd (minimumStep);
@@ -109,7 +114,10 @@ const bool hasAvx2 = []
 } // namespace
 #endif
 
-int computeTanhAntiderivativesWide (const double* values, double* out, int count, const TanhAntiderivativeShape& shape) noexcept
+int computeTanhAntiderivativesWide (const double* values,
+                                    double* out,
+                                    int count,
+                                    const TanhAntiderivativeShape& shape) noexcept
 {
 #if MORVAK_WIDE_ADAA_KERNELS
     if (hasAvx2)
@@ -123,12 +131,17 @@ int computeTanhAntiderivativesWide (const double* values, double* out, int count
     return 0;
 }
 
-int computeAntiderivativeMeansWide (double* samples, const double* antiderivatives, int count, double* previousInput,
-                                    double* previousAntiderivative, double minimumStep) noexcept
+int computeAntiderivativeMeansWide (double* samples,
+                                    const double* antiderivatives,
+                                    int count,
+                                    double* previousInput,
+                                    double* previousAntiderivative,
+                                    double minimumStep) noexcept
 {
 #if MORVAK_WIDE_ADAA_KERNELS
     if (hasAvx2)
-        return computeMeansWithAvx2 (samples, antiderivatives, count, previousInput, previousAntiderivative, minimumStep);
+        return computeMeansWithAvx2 (
+            samples, antiderivatives, count, previousInput, previousAntiderivative, minimumStep);
 #else
     static_cast<void> (samples);
     static_cast<void> (antiderivatives);

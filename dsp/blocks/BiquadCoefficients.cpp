@@ -26,7 +26,10 @@ BiquadCoefficients normalised (double b0, double b1, double b2, double a0, doubl
     return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
 }
 
-double shelfAmplitude (double gainDb) { return std::pow (10.0, gainDb / 40.0); }
+double shelfAmplitude (double gainDb)
+{
+    return std::pow (10.0, gainDb / 40.0);
+}
 
 double shelfAlpha (double sine, double amplitude, double slope)
 {
@@ -60,8 +63,12 @@ BiquadCoefficients BiquadCoefficients::peaking (double frequency, double q, doub
     const auto [c, s] = angleOf (frequency, sampleRate);
     const auto alpha = s / (2.0 * q);
     const auto amplitude = shelfAmplitude (gainDb);
-    return normalised (1.0 + alpha * amplitude, -2.0 * c, 1.0 - alpha * amplitude,
-                       1.0 + alpha / amplitude, -2.0 * c, 1.0 - alpha / amplitude);
+    return normalised (1.0 + alpha * amplitude,
+                       -2.0 * c,
+                       1.0 - alpha * amplitude,
+                       1.0 + alpha / amplitude,
+                       -2.0 * c,
+                       1.0 - alpha / amplitude);
 }
 
 BiquadCoefficients BiquadCoefficients::lowShelf (double frequency, double slope, double gainDb, double sampleRate)

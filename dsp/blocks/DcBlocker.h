@@ -11,7 +11,10 @@ class DcBlocker
 {
 public:
     // Pole radius for a corner of about 5 Hz at the given rate.
-    static double poleFor (double sampleRate) noexcept { return std::clamp (1.0 - 31.415926 / sampleRate, 0.9, 0.99999); }
+    static double poleFor (double sampleRate) noexcept
+    {
+        return std::clamp (1.0 - 31.415926 / sampleRate, 0.9, 0.99999);
+    }
 
     void setPole (double newPole) noexcept { pole = newPole; }
 

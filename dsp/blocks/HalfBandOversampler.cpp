@@ -6,10 +6,10 @@
 #include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #define MORVAK_HALF_BAND_SSE2 1
- #include <emmintrin.h>
+#define MORVAK_HALF_BAND_SSE2 1
+#include <emmintrin.h>
 #else
- #define MORVAK_HALF_BAND_SSE2 0
+#define MORVAK_HALF_BAND_SSE2 0
 #endif
 
 namespace morvak::dsp
@@ -50,7 +50,8 @@ void snapStatesToZero (Filters& filters, int numStages) noexcept
 // becomes two samples of stage n + 1 going up, each two samples of stage n + 1 one sample of
 // stage n going down, in the same order as stage-by-stage processing.
 template <typename Filters>
-void upsampleChannel (Filters& filters, int numStages, int stage, float x, float* output, std::size_t index, int channel) noexcept
+void upsampleChannel (
+    Filters& filters, int numStages, int stage, float x, float* output, std::size_t index, int channel) noexcept
 {
     auto& filter = filters[(std::size_t) stage];
     const auto direct = cascadeLane (filter, filter.numDirect, 2 * channel, x);
@@ -69,7 +70,8 @@ void upsampleChannel (Filters& filters, int numStages, int stage, float x, float
 }
 
 template <typename Filters>
-float downsampleChannel (Filters& filters, int numStages, int stage, const float* input, std::size_t index, int channel) noexcept
+float downsampleChannel (
+    Filters& filters, int numStages, int stage, const float* input, std::size_t index, int channel) noexcept
 {
     float even, odd;
 
@@ -92,23 +94,42 @@ float downsampleChannel (Filters& filters, int numStages, int stage, const float
 }
 
 template <typename Filters>
-void upsamplePortable (Filters& filters, int numStages, const float* inLeft, const float* inRight,
-                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+void upsamplePortable (Filters& filters,
+                       int numStages,
+                       const float* inLeft,
+                       const float* inRight,
+                       float* outLeft,
+                       float* outRight,
+                       std::size_t numSamples,
+                       bool stereo) noexcept
 {
     for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
         for (std::size_t i = 0; i < numSamples; ++i)
-            upsampleChannel (filters, numStages, 0, (channel == 0 ? inLeft : inRight)[i], channel == 0 ? outLeft : outRight, i, channel);
+            upsampleChannel (filters,
+                             numStages,
+                             0,
+                             (channel == 0 ? inLeft : inRight)[i],
+                             channel == 0 ? outLeft : outRight,
+                             i,
+                             channel);
 
     snapStatesToZero (filters, numStages);
 }
 
 template <typename Filters>
-void downsamplePortable (Filters& filters, int numStages, const float* inLeft, const float* inRight,
-                         float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+void downsamplePortable (Filters& filters,
+                         int numStages,
+                         const float* inLeft,
+                         const float* inRight,
+                         float* outLeft,
+                         float* outRight,
+                         std::size_t numSamples,
+                         bool stereo) noexcept
 {
     for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
         for (std::size_t i = 0; i < numSamples; ++i)
-            (channel == 0 ? outLeft : outRight)[i] = downsampleChannel (filters, numStages, 0, channel == 0 ? inLeft : inRight, i, channel);
+            (channel == 0 ? outLeft : outRight)[i] =
+                downsampleChannel (filters, numStages, 0, channel == 0 ? inLeft : inRight, i, channel);
 
     snapStatesToZero (filters, numStages);
 }
@@ -138,13 +159,13 @@ forcedinline void unrolled (Body&& body) noexcept
 
 inline __m128 snapToZero (__m128 x) noexcept
 {
-   #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+#if JUCE_DSP_ENABLE_SNAP_TO_ZERO
     // |x| > 1e-8 is false for NaN too, as in the framework's test.
     const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
     return _mm_and_ps (x, _mm_cmpgt_ps (magnitude, _mm_set1_ps (1.0e-8f)));
-   #else
+#else
     return x;
-   #endif
+#endif
 }
 
 // One filter's coefficients and states in registers for a block.
@@ -163,23 +184,26 @@ struct VectorFilter
     explicit VectorFilter (const Filter& filter) noexcept
         : previous (_mm_set_ps (filter.delayed[1], 0.0f, filter.delayed[0], 0.0f))
     {
-        unrolled<numAllpasses> ([&] (auto k)
-        {
-            coefficients[k] = _mm_load_ps (filter.coefficients[k]);
-            states[k] = _mm_load_ps (filter.states[k]);
-            initialStates[k] = states[k];
-        });
+        unrolled<numAllpasses> (
+            [&] (auto k)
+            {
+                coefficients[k] = _mm_load_ps (filter.coefficients[k]);
+                states[k] = _mm_load_ps (filter.states[k]);
+                initialStates[k] = states[k];
+            });
     }
 
     // A mono block leaves the right channel's lanes as they were.
     template <typename Filter>
     void store (Filter& filter, bool stereo) const noexcept
     {
-        unrolled<numAllpasses> ([&] (auto k)
-        {
-            const auto updated = stereo ? states[k] : _mm_shuffle_ps (states[k], initialStates[k], _MM_SHUFFLE (3, 2, 1, 0));
-            _mm_store_ps (filter.states[k], snapToZero (updated));
-        });
+        unrolled<numAllpasses> (
+            [&] (auto k)
+            {
+                const auto updated =
+                    stereo ? states[k] : _mm_shuffle_ps (states[k], initialStates[k], _MM_SHUFFLE (3, 2, 1, 0));
+                _mm_store_ps (filter.states[k], snapToZero (updated));
+            });
 
         alignas (16) float last[4];
         _mm_store_ps (last, previous);
@@ -194,21 +218,22 @@ struct VectorFilter
     // coefficient) is discarded, and those states are never used.
     forcedinline __m128 process (__m128 x) noexcept
     {
-        unrolled<numAllpasses> ([&] (auto k)
-        {
-            const auto y = _mm_add_ps (_mm_mul_ps (coefficients[k], x), states[k]);
-            states[k] = _mm_sub_ps (x, _mm_mul_ps (coefficients[k], y));
+        unrolled<numAllpasses> (
+            [&] (auto k)
+            {
+                const auto y = _mm_add_ps (_mm_mul_ps (coefficients[k], x), states[k]);
+                states[k] = _mm_sub_ps (x, _mm_mul_ps (coefficients[k], y));
 
-            if constexpr (decltype (k)::value < FilterShape::numDelayed)
-            {
-                x = y;
-            }
-            else
-            {
-                const auto directLanes = _mm_castsi128_ps (_mm_set_epi32 (0, -1, 0, -1));
-                x = _mm_or_ps (_mm_and_ps (directLanes, y), _mm_andnot_ps (directLanes, x));
-            }
-        });
+                if constexpr (decltype (k)::value < FilterShape::numDelayed)
+                {
+                    x = y;
+                }
+                else
+                {
+                    const auto directLanes = _mm_castsi128_ps (_mm_set_epi32 (0, -1, 0, -1));
+                    x = _mm_or_ps (_mm_and_ps (directLanes, y), _mm_andnot_ps (directLanes, x));
+                }
+            });
 
         return x;
     }
@@ -217,7 +242,7 @@ struct VectorFilter
 template <typename... Shapes>
 struct VectorChain
 {
-    static constexpr std::size_t numStages = sizeof... (Shapes);
+    static constexpr std::size_t numStages = sizeof...(Shapes);
 
     std::tuple<VectorFilter<Shapes>...> filters;
 
@@ -228,8 +253,7 @@ struct VectorChain
     }
 
     template <typename Filters>
-    explicit VectorChain (const Filters& source) noexcept
-        : VectorChain (source, std::index_sequence_for<Shapes...>())
+    explicit VectorChain (const Filters& source) noexcept : VectorChain (source, std::index_sequence_for<Shapes...>())
     {
     }
 
@@ -294,8 +318,14 @@ struct VectorChain
 };
 
 template <typename Filters, typename... Shapes>
-void upsampleVector (Filters& filters, int, const float* inLeft, const float* inRight,
-                     float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+void upsampleVector (Filters& filters,
+                     int,
+                     const float* inLeft,
+                     const float* inRight,
+                     float* outLeft,
+                     float* outRight,
+                     std::size_t numSamples,
+                     bool stereo) noexcept
 {
     VectorChain<Shapes...> chain (filters);
 
@@ -309,8 +339,14 @@ void upsampleVector (Filters& filters, int, const float* inLeft, const float* in
 }
 
 template <typename Filters, typename... Shapes>
-void downsampleVector (Filters& filters, int, const float* inLeft, const float* inRight,
-                       float* outLeft, float* outRight, std::size_t numSamples, bool stereo) noexcept
+void downsampleVector (Filters& filters,
+                       int,
+                       const float* inLeft,
+                       const float* inRight,
+                       float* outLeft,
+                       float* outRight,
+                       std::size_t numSamples,
+                       bool stereo) noexcept
 {
     VectorChain<Shapes...> chain (filters);
 
@@ -328,8 +364,9 @@ template <typename... Shapes, typename Filters>
 bool hasShapes (const Filters& filters, int numStages) noexcept
 {
     std::size_t stage = 0;
-    return numStages == (int) sizeof... (Shapes)
-        && ((filters[stage].numDirect == Shapes::numDirect && filters[stage++].numDelayed == Shapes::numDelayed) && ...);
+    return numStages == (int) sizeof...(Shapes)
+           && ((filters[stage].numDirect == Shapes::numDirect && filters[stage++].numDelayed == Shapes::numDelayed)
+               && ...);
 }
 #endif
 
@@ -338,7 +375,7 @@ bool hasShapes (const Filters& filters, int numStages) noexcept
 template <typename Kernel, typename Filters>
 Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
 {
-   #if MORVAK_HALF_BAND_SSE2
+#if MORVAK_HALF_BAND_SSE2
     using First = Shape<4, 3>;
     using Second = Shape<3, 2>;
     using Third = Shape<2, 2>;
@@ -348,7 +385,7 @@ Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]]
 
     if (hasShapes<First, Second, Third> (filters, numStages))
         return &upsampleVector<Filters, First, Second, Third>;
-   #endif
+#endif
 
     return &upsamplePortable<Filters>;
 }
@@ -356,7 +393,7 @@ Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]]
 template <typename Kernel, typename Filters>
 Kernel chooseDownKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
 {
-   #if MORVAK_HALF_BAND_SSE2
+#if MORVAK_HALF_BAND_SSE2
     using First = Shape<3, 3>;
     using Second = Shape<2, 2>;
     using Third = Shape<2, 1>;
@@ -366,7 +403,7 @@ Kernel chooseDownKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused
 
     if (hasShapes<First, Second, Third> (filters, numStages))
         return &downsampleVector<Filters, First, Second, Third>;
-   #endif
+#endif
 
     return &downsamplePortable<Filters>;
 }
@@ -419,8 +456,8 @@ HalfBandOversampler::HalfBandOversampler (int order)
 
     // The latency is a property of the designs alone; the framework's own figure for them is the
     // one to report, so it is taken from an instance that is never prepared.
-    latency = juce::dsp::Oversampling<float> (1, (std::size_t) numStages,
-                                              juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+    latency = juce::dsp::Oversampling<float> (
+                  1, (std::size_t) numStages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
                   .getLatencyInSamples();
 }
 
@@ -448,7 +485,8 @@ void HalfBandOversampler::reset() noexcept
         std::fill (samples.begin(), samples.end(), 0.0f);
 }
 
-juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
+juce::dsp::AudioBlock<float>
+HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
 {
     const auto numChannels = std::min (input.getNumChannels(), (std::size_t) maxChannels);
     jassert (input.getNumChannels() <= (std::size_t) maxChannels && input.getNumSamples() <= maxSamples);
@@ -460,8 +498,14 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     const auto stereo = numChannels == 2;
     const auto* inLeft = input.getChannelPointer (0);
     auto* outLeft = oversampledChannels[0];
-    upKernel (upFilters, numStages, inLeft, stereo ? input.getChannelPointer (1) : inLeft,
-              outLeft, stereo ? oversampledChannels[1] : outLeft, numSamples, stereo);
+    upKernel (upFilters,
+              numStages,
+              inLeft,
+              stereo ? input.getChannelPointer (1) : inLeft,
+              outLeft,
+              stereo ? oversampledChannels[1] : outLeft,
+              numSamples,
+              stereo);
 
     return { oversampledChannels, numChannels, numSamples << numStages };
 }
@@ -478,7 +522,13 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     const auto stereo = numChannels == 2;
     const auto* inLeft = oversampledChannels[0];
     auto* outLeft = output.getChannelPointer (0);
-    downKernel (downFilters, numStages, inLeft, stereo ? oversampledChannels[1] : inLeft,
-                outLeft, stereo ? output.getChannelPointer (1) : outLeft, numSamples, stereo);
+    downKernel (downFilters,
+                numStages,
+                inLeft,
+                stereo ? oversampledChannels[1] : inLeft,
+                outLeft,
+                stereo ? output.getChannelPointer (1) : outLeft,
+                numSamples,
+                stereo);
 }
 } // namespace morvak::dsp

@@ -77,8 +77,14 @@ private:
 
     // Runs the whole chain of numStages filters over numSamples host-rate samples (the input going
     // up, the output going down); with stereo false, the right pointers alias the left ones.
-    using Kernel = void (*) (Filters&, int numStages, const float* inLeft, const float* inRight,
-                             float* outLeft, float* outRight, std::size_t numSamples, bool stereo);
+    using Kernel = void (*) (Filters&,
+                             int numStages,
+                             const float* inLeft,
+                             const float* inRight,
+                             float* outLeft,
+                             float* outRight,
+                             std::size_t numSamples,
+                             bool stereo);
 
     static void design (PolyphaseFilter& filter, float normalisedTransitionWidth, float stopbandAmplitudedB);
 

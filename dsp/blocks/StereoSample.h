@@ -4,8 +4,8 @@
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #define MORVAK_STEREO_SAMPLE_SSE2 1
- #include <emmintrin.h>
+#define MORVAK_STEREO_SAMPLE_SSE2 1
+#include <emmintrin.h>
 #endif
 
 namespace morvak::dsp
@@ -55,7 +55,10 @@ public:
 
     // Consecutive samples' lanes as one run of values, left, right, left, right..., for code that
     // works on more than two values at once.
-    static const double* lanesOf (const StereoSample* samples) noexcept { return reinterpret_cast<const double*> (samples); }
+    static const double* lanesOf (const StereoSample* samples) noexcept
+    {
+        return reinterpret_cast<const double*> (samples);
+    }
     static double* lanesOf (StereoSample* samples) noexcept { return reinterpret_cast<double*> (samples); }
 
     void storeLeft (float* samples, int i) const noexcept { samples[i] = static_cast<float> (left()); }
@@ -103,48 +106,98 @@ struct StereoWholeAndFraction
 
 #if MORVAK_STEREO_SAMPLE_SSE2
 
-inline bool StereoMask::allLanes() const noexcept { return _mm_movemask_pd (bits) == 3; }
+inline bool StereoMask::allLanes() const noexcept
+{
+    return _mm_movemask_pd (bits) == 3;
+}
 
 inline StereoSample::StereoSample (double both) noexcept : lanes (_mm_set1_pd (both)) {}
 inline StereoSample::StereoSample (double left, double right) noexcept : lanes (_mm_set_pd (right, left)) {}
 
-inline double StereoSample::left() const noexcept { return _mm_cvtsd_f64 (lanes); }
-inline double StereoSample::right() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (lanes, lanes)); }
+inline double StereoSample::left() const noexcept
+{
+    return _mm_cvtsd_f64 (lanes);
+}
+inline double StereoSample::right() const noexcept
+{
+    return _mm_cvtsd_f64 (_mm_unpackhi_pd (lanes, lanes));
+}
 
 inline StereoWholeAndFraction StereoSample::splitAtWhole() const noexcept
 {
     const auto whole = _mm_cvttpd_epi32 (lanes);
-    return { _mm_cvtsi128_si32 (whole), _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1)),
+    return { _mm_cvtsi128_si32 (whole),
+             _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1)),
              StereoSample (_mm_sub_pd (lanes, _mm_cvtepi32_pd (whole))) };
 }
 
-inline StereoSample operator+ (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_add_pd (a.lanes, b.lanes)); }
-inline StereoSample operator- (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_sub_pd (a.lanes, b.lanes)); }
-inline StereoSample operator* (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_mul_pd (a.lanes, b.lanes)); }
-inline StereoSample operator/ (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_div_pd (a.lanes, b.lanes)); }
+inline StereoSample operator+ (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_add_pd (a.lanes, b.lanes));
+}
+inline StereoSample operator- (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_sub_pd (a.lanes, b.lanes));
+}
+inline StereoSample operator* (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_mul_pd (a.lanes, b.lanes));
+}
+inline StereoSample operator/ (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_div_pd (a.lanes, b.lanes));
+}
 
-inline StereoSample abs (StereoSample a) noexcept { return StereoSample (_mm_andnot_pd (_mm_set1_pd (-0.0), a.lanes)); }
-inline StereoSample sqrt (StereoSample a) noexcept { return StereoSample (_mm_sqrt_pd (a.lanes)); }
-inline StereoSample min (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_min_pd (a.lanes, b.lanes)); }
-inline StereoSample max (StereoSample a, StereoSample b) noexcept { return StereoSample (_mm_max_pd (a.lanes, b.lanes)); }
+inline StereoSample abs (StereoSample a) noexcept
+{
+    return StereoSample (_mm_andnot_pd (_mm_set1_pd (-0.0), a.lanes));
+}
+inline StereoSample sqrt (StereoSample a) noexcept
+{
+    return StereoSample (_mm_sqrt_pd (a.lanes));
+}
+inline StereoSample min (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_min_pd (a.lanes, b.lanes));
+}
+inline StereoSample max (StereoSample a, StereoSample b) noexcept
+{
+    return StereoSample (_mm_max_pd (a.lanes, b.lanes));
+}
 
-inline StereoMask lessThan (StereoSample a, StereoSample b) noexcept { return StereoMask (_mm_cmplt_pd (a.lanes, b.lanes)); }
-inline StereoMask greaterOrEqual (StereoSample a, StereoSample b) noexcept { return StereoMask (_mm_cmpge_pd (a.lanes, b.lanes)); }
+inline StereoMask lessThan (StereoSample a, StereoSample b) noexcept
+{
+    return StereoMask (_mm_cmplt_pd (a.lanes, b.lanes));
+}
+inline StereoMask greaterOrEqual (StereoSample a, StereoSample b) noexcept
+{
+    return StereoMask (_mm_cmpge_pd (a.lanes, b.lanes));
+}
 
 inline StereoSample select (const StereoMask& mask, StereoSample whenTrue, StereoSample whenFalse) noexcept
 {
-    return StereoSample (_mm_or_pd (_mm_and_pd (mask.bits, whenTrue.lanes), _mm_andnot_pd (mask.bits, whenFalse.lanes)));
+    return StereoSample (
+        _mm_or_pd (_mm_and_pd (mask.bits, whenTrue.lanes), _mm_andnot_pd (mask.bits, whenFalse.lanes)));
 }
 
 #else
 
-inline bool StereoMask::allLanes() const noexcept { return lanes[0] && lanes[1]; }
+inline bool StereoMask::allLanes() const noexcept
+{
+    return lanes[0] && lanes[1];
+}
 
 inline StereoSample::StereoSample (double both) noexcept : lanes { both, both } {}
 inline StereoSample::StereoSample (double left, double right) noexcept : lanes { left, right } {}
 
-inline double StereoSample::left() const noexcept { return lanes[0]; }
-inline double StereoSample::right() const noexcept { return lanes[1]; }
+inline double StereoSample::left() const noexcept
+{
+    return lanes[0];
+}
+inline double StereoSample::right() const noexcept
+{
+    return lanes[1];
+}
 
 inline StereoWholeAndFraction StereoSample::splitAtWhole() const noexcept
 {
@@ -153,13 +206,31 @@ inline StereoWholeAndFraction StereoSample::splitAtWhole() const noexcept
     return { leftWhole, rightWhole, { lanes[0] - leftWhole, lanes[1] - rightWhole } };
 }
 
-inline StereoSample operator+ (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] + b.lanes[0], a.lanes[1] + b.lanes[1] }; }
-inline StereoSample operator- (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] - b.lanes[0], a.lanes[1] - b.lanes[1] }; }
-inline StereoSample operator* (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] * b.lanes[0], a.lanes[1] * b.lanes[1] }; }
-inline StereoSample operator/ (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] / b.lanes[0], a.lanes[1] / b.lanes[1] }; }
+inline StereoSample operator+ (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] + b.lanes[0], a.lanes[1] + b.lanes[1] };
+}
+inline StereoSample operator- (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] - b.lanes[0], a.lanes[1] - b.lanes[1] };
+}
+inline StereoSample operator* (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] * b.lanes[0], a.lanes[1] * b.lanes[1] };
+}
+inline StereoSample operator/ (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] / b.lanes[0], a.lanes[1] / b.lanes[1] };
+}
 
-inline StereoSample abs (StereoSample a) noexcept { return { std::abs (a.lanes[0]), std::abs (a.lanes[1]) }; }
-inline StereoSample sqrt (StereoSample a) noexcept { return { std::sqrt (a.lanes[0]), std::sqrt (a.lanes[1]) }; }
+inline StereoSample abs (StereoSample a) noexcept
+{
+    return { std::abs (a.lanes[0]), std::abs (a.lanes[1]) };
+}
+inline StereoSample sqrt (StereoSample a) noexcept
+{
+    return { std::sqrt (a.lanes[0]), std::sqrt (a.lanes[1]) };
+}
 // Written as the SSE2 instructions behave: the second operand when either is NaN.
 inline StereoSample min (StereoSample a, StereoSample b) noexcept
 {
@@ -170,12 +241,19 @@ inline StereoSample max (StereoSample a, StereoSample b) noexcept
     return { a.lanes[0] > b.lanes[0] ? a.lanes[0] : b.lanes[0], a.lanes[1] > b.lanes[1] ? a.lanes[1] : b.lanes[1] };
 }
 
-inline StereoMask lessThan (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] < b.lanes[0], a.lanes[1] < b.lanes[1] }; }
-inline StereoMask greaterOrEqual (StereoSample a, StereoSample b) noexcept { return { a.lanes[0] >= b.lanes[0], a.lanes[1] >= b.lanes[1] }; }
+inline StereoMask lessThan (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] < b.lanes[0], a.lanes[1] < b.lanes[1] };
+}
+inline StereoMask greaterOrEqual (StereoSample a, StereoSample b) noexcept
+{
+    return { a.lanes[0] >= b.lanes[0], a.lanes[1] >= b.lanes[1] };
+}
 
 inline StereoSample select (const StereoMask& mask, StereoSample whenTrue, StereoSample whenFalse) noexcept
 {
-    return { mask.lanes[0] ? whenTrue.lanes[0] : whenFalse.lanes[0], mask.lanes[1] ? whenTrue.lanes[1] : whenFalse.lanes[1] };
+    return { mask.lanes[0] ? whenTrue.lanes[0] : whenFalse.lanes[0],
+             mask.lanes[1] ? whenTrue.lanes[1] : whenFalse.lanes[1] };
 }
 
 #endif

@@ -27,7 +27,7 @@ struct BiquadSection
     float s1 = 0.0f;
     float s2 = 0.0f;
 
-    void setCoefficients(const BiquadCoeffs& c) noexcept
+    void setCoefficients (const BiquadCoeffs& c) noexcept
     {
         b0 = c.b0;
         b1 = c.b1;
@@ -42,15 +42,15 @@ struct BiquadSection
         s2 = 0.0f;
     }
 
-    float process(float x) noexcept
+    float process (float x) noexcept
     {
         const float y = b0 * x + s1;
-        s1 = flushTiny(b1 * x - a1 * y + s2);
-        s2 = flushTiny(b2 * x - a2 * y);
+        s1 = flushTiny (b1 * x - a1 * y + s2);
+        s2 = flushTiny (b2 * x - a2 * y);
         return y;
     }
 
-    static float flushTiny(float v) noexcept { return std::abs(v) < 1.0e-20f ? 0.0f : v; }
+    static float flushTiny (float v) noexcept { return std::abs (v) < 1.0e-20f ? 0.0f : v; }
 };
 
 } // namespace morvak::dsp

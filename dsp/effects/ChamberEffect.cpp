@@ -31,7 +31,7 @@ constexpr std::array<ChamberType, 4> chamberTypes { {
 
 // Line and diffuser delays in seconds at size 1.
 constexpr std::array<double, ChamberEffect::lineCount> baseLineSeconds { 0.0317, 0.0379, 0.0433, 0.0509,
-                                                                          0.0593, 0.0671, 0.0797, 0.0973 };
+                                                                         0.0593, 0.0671, 0.0797, 0.0973 };
 constexpr std::array<double, ChamberEffect::diffuserCount> baseDiffuserSeconds { 0.00471, 0.00637, 0.00913, 0.01271 };
 
 constexpr std::array<float, ChamberEffect::lineCount> inputSigns { 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f };
@@ -41,76 +41,76 @@ constexpr std::array<float, ChamberEffect::lineCount> rightTaps { 0.0f, 0.5f, -0
 constexpr float diffuserGain = 0.62f;
 constexpr float crossFeed = 0.127f;
 
-float flushTiny(float v) noexcept
+float flushTiny (float v) noexcept
 {
-    return std::abs(v) < 1.0e-20f ? 0.0f : v;
+    return std::abs (v) < 1.0e-20f ? 0.0f : v;
 }
 } // namespace
 
 ChamberEffect::ChamberEffect() = default;
 
-void ChamberEffect::prepare(double newSampleRate, int newBlockSize)
+void ChamberEffect::prepare (double newSampleRate, int newBlockSize)
 {
     sampleRate = newSampleRate;
-    blockSize = std::max(newBlockSize, 1);
+    blockSize = std::max (newBlockSize, 1);
     const double fs = sampleRate;
 
     for (int i = 0; i < lineCount; ++i)
     {
-        lineSize[static_cast<size_t>(i)] = 8 + static_cast<int>(0.25 * fs);
-        lines[static_cast<size_t>(i)].assign(static_cast<size_t>(lineSize[static_cast<size_t>(i)]), 0.0f);
-        lineWrite[static_cast<size_t>(i)] = 0;
-        lineDampState[static_cast<size_t>(i)] = 0.0f;
+        lineSize[static_cast<size_t> (i)] = 8 + static_cast<int> (0.25 * fs);
+        lines[static_cast<size_t> (i)].assign (static_cast<size_t> (lineSize[static_cast<size_t> (i)]), 0.0f);
+        lineWrite[static_cast<size_t> (i)] = 0;
+        lineDampState[static_cast<size_t> (i)] = 0.0f;
     }
 
     for (int j = 0; j < diffuserCount; ++j)
     {
-        diffuserSize[static_cast<size_t>(j)] = 4 + static_cast<int>(0.03 * fs);
-        diffusers[static_cast<size_t>(j)].assign(static_cast<size_t>(diffuserSize[static_cast<size_t>(j)]), 0.0f);
-        diffuserWrite[static_cast<size_t>(j)] = 0;
+        diffuserSize[static_cast<size_t> (j)] = 4 + static_cast<int> (0.03 * fs);
+        diffusers[static_cast<size_t> (j)].assign (static_cast<size_t> (diffuserSize[static_cast<size_t> (j)]), 0.0f);
+        diffuserWrite[static_cast<size_t> (j)] = 0;
     }
 
-    preDelay.assign(static_cast<size_t>(static_cast<int>(0.12 * fs) + 4), 0.0f);
+    preDelay.assign (static_cast<size_t> (static_cast<int> (0.12 * fs) + 4), 0.0f);
     preDelayWrite = 0;
 
-    const auto rate = static_cast<float>(fs);
-    inputHighPass.setCoefficients(computeHighPassCoeffs(rate, 100.0f, 0.7071f));
-    shimmerHighPass.setCoefficients(computeHighPassCoeffs(rate, 180.0f, 0.7071f));
-    shimmerLowPass.setCoefficients(computeLowPassCoeffs(rate, 9000.0f, 0.7071f));
+    const auto rate = static_cast<float> (fs);
+    inputHighPass.setCoefficients (computeHighPassCoeffs (rate, 100.0f, 0.7071f));
+    shimmerHighPass.setCoefficients (computeHighPassCoeffs (rate, 180.0f, 0.7071f));
+    shimmerLowPass.setCoefficients (computeLowPassCoeffs (rate, 9000.0f, 0.7071f));
 
     for (int c = 0; c < 2; ++c)
     {
-        dcBlocker[static_cast<size_t>(c)].coefficient = EffectDcBlocker::coefficientFor(fs);
-        dcBlocker[static_cast<size_t>(c)].clearState();
-        outputLowPass[static_cast<size_t>(c)].coefficient =
-            static_cast<float>(1.0 - std::exp(-twoPi * std::min(0.49 * fs, 3200.0) / fs));
-        outputLowPass[static_cast<size_t>(c)].state = 0.0f;
+        dcBlocker[static_cast<size_t> (c)].coefficient = EffectDcBlocker::coefficientFor (fs);
+        dcBlocker[static_cast<size_t> (c)].clearState();
+        outputLowPass[static_cast<size_t> (c)].coefficient =
+            static_cast<float> (1.0 - std::exp (-twoPi * std::min (0.49 * fs, 3200.0) / fs));
+        outputLowPass[static_cast<size_t> (c)].state = 0.0f;
     }
 
-    shimmerBuffer.assign(static_cast<size_t>(blockSize), 0.0f);
-    shimmerRingSize = 4 * blockSize + static_cast<int>(0.6 * fs) + 16;
-    shimmerRing.assign(static_cast<size_t>(shimmerRingSize), 0.0f);
-    shimmerShifter.setSemitones(12);
-    shimmerShifter.prepare(fs, blockSize, 1);
+    shimmerBuffer.assign (static_cast<size_t> (blockSize), 0.0f);
+    shimmerRingSize = 4 * blockSize + static_cast<int> (0.6 * fs) + 16;
+    shimmerRing.assign (static_cast<size_t> (shimmerRingSize), 0.0f);
+    shimmerShifter.setSemitones (12);
+    shimmerShifter.prepare (fs, blockSize, 1);
 
-    blend.coefficient = smoothingCoefficient(0.015, fs);
-    width.coefficient = smoothingCoefficient(0.020, fs);
-    shimmerAmount.coefficient = smoothingCoefficient(0.030, fs);
-    fade.coefficient = smoothingCoefficient(0.008, fs);
+    blend.coefficient = smoothingCoefficient (0.015, fs);
+    width.coefficient = smoothingCoefficient (0.020, fs);
+    shimmerAmount.coefficient = smoothingCoefficient (0.030, fs);
+    fade.coefficient = smoothingCoefficient (0.008, fs);
 
     lastTone = -1.0f;
-    setType(1);
+    setType (1);
     updateDecay();
-    setTone(0.5f);
+    setTone (0.5f);
     reset();
 }
 
-void ChamberEffect::setType(int newType)
+void ChamberEffect::setType (int newType)
 {
     type = newType;
-    if (newType >= 0 && newType < static_cast<int>(chamberTypes.size()))
+    if (newType >= 0 && newType < static_cast<int> (chamberTypes.size()))
     {
-        const auto& row = chamberTypes[static_cast<size_t>(newType)];
+        const auto& row = chamberTypes[static_cast<size_t> (newType)];
         sizeScale = row.sizeScale;
         decayScale = row.decayScale;
         damping = row.damping;
@@ -120,45 +120,47 @@ void ChamberEffect::setType(int newType)
     const double fs = sampleRate;
     for (int i = 0; i < lineCount; ++i)
     {
-        const int delay = static_cast<int>(fs * baseLineSeconds[static_cast<size_t>(i)] * sizeScale);
-        lineDelay[static_cast<size_t>(i)] =
-            delay < 8 ? 8 : std::min(lineSize[static_cast<size_t>(i)] - static_cast<int>(0.001 * fs) - 8, delay);
+        const int delay = static_cast<int> (fs * baseLineSeconds[static_cast<size_t> (i)] * sizeScale);
+        lineDelay[static_cast<size_t> (i)] =
+            delay < 8 ? 8 : std::min (lineSize[static_cast<size_t> (i)] - static_cast<int> (0.001 * fs) - 8, delay);
     }
 
     for (int j = 0; j < diffuserCount; ++j)
     {
-        const int delay = static_cast<int>(fs * baseDiffuserSeconds[static_cast<size_t>(j)] * (0.4 * sizeScale + 0.6));
-        diffuserDelay[static_cast<size_t>(j)] = delay <= 0 ? 1 : std::min(diffuserSize[static_cast<size_t>(j)] - 2, delay);
+        const int delay =
+            static_cast<int> (fs * baseDiffuserSeconds[static_cast<size_t> (j)] * (0.4 * sizeScale + 0.6));
+        diffuserDelay[static_cast<size_t> (j)] =
+            delay <= 0 ? 1 : std::min (diffuserSize[static_cast<size_t> (j)] - 2, delay);
     }
 
     outputGain = 0.353f;
     updateDecay();
 }
 
-void ChamberEffect::chooseType(int newType)
+void ChamberEffect::chooseType (int newType)
 {
     if (newType != type)
-        setType(newType);
+        setType (newType);
 }
 
-void ChamberEffect::setDecay(float decay)
+void ChamberEffect::setDecay (float decay)
 {
-    const float g = std::pow(40.0f, std::clamp(decay, 0.0f, 1.0f));
+    const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
     const float k = decayScale;
     const float newDecayTime = (g * 0.000625f * k + 0.25f) * g * k;
-    if (std::abs(newDecayTime - decayTime) > 1e-4f)
+    if (std::abs (newDecayTime - decayTime) > 1e-4f)
     {
         decayTime = newDecayTime;
         updateDecay();
     }
 }
 
-void ChamberEffect::setBlend(float blendKnob) noexcept
+void ChamberEffect::setBlend (float blendKnob) noexcept
 {
-    blendTarget = std::min(1.0f, 1.3333334f * std::clamp(blendKnob, 0.0f, 1.0f));
+    blendTarget = std::min (1.0f, 1.3333334f * std::clamp (blendKnob, 0.0f, 1.0f));
 }
 
-void ChamberEffect::setShimmer(bool shouldShimmer)
+void ChamberEffect::setShimmer (bool shouldShimmer)
 {
     const float shimmer = shouldShimmer ? 1.0f : 0.0f;
     if (shimmer != shimmerTarget)
@@ -168,7 +170,7 @@ void ChamberEffect::setShimmer(bool shouldShimmer)
     }
 }
 
-void ChamberEffect::setStereo(bool shouldBeStereo) noexcept
+void ChamberEffect::setStereo (bool shouldBeStereo) noexcept
 {
     widthTarget = shouldBeStereo ? 1.0f : 0.0f;
     if (!widthInitialised)
@@ -181,68 +183,69 @@ void ChamberEffect::setStereo(bool shouldBeStereo) noexcept
 void ChamberEffect::updateDecay()
 {
     const double fs = sampleRate;
-    const double t = std::max(0.05, static_cast<double>(decayTime) * (shimmerTarget > 0.5f ? 1.45 : 1.0));
-    const double d = std::max(static_cast<double>(damping), 0.1);
+    const double t = std::max (0.05, static_cast<double> (decayTime) * (shimmerTarget > 0.5f ? 1.45 : 1.0));
+    const double d = std::max (static_cast<double> (damping), 0.1);
     const double highDecay = t / (t / d + 1.0);
     const double g = 1.0 / highDecay - 1.0 / t;
-    const double c = std::cos(twoPi * std::min(0.4 * fs, 8000.0) / fs);
+    const double c = std::cos (twoPi * std::min (0.4 * fs, 8000.0) / fs);
 
     for (int i = 0; i < lineCount; ++i)
     {
-        const double length = lineDelay[static_cast<size_t>(i)];
-        lineGain[static_cast<size_t>(i)] = static_cast<float>(std::pow(10.0, -3.0 * length / (t * fs)));
+        const double length = lineDelay[static_cast<size_t> (i)];
+        lineGain[static_cast<size_t> (i)] = static_cast<float> (std::pow (10.0, -3.0 * length / (t * fs)));
 
         // The damping pole gives the line's one-pole the extra high-frequency loss (power
         // gain l at the reference frequency) that shortens the decay there to highDecay.
-        const double l = std::pow(10.0, -6.0 * length * g / fs);
+        const double l = std::pow (10.0, -6.0 * length * g / fs);
         const double m = 1.0 - l;
         float pole = 0.0f;
         if (m > 1.0e-9)
         {
             const double u = 1.0 - c * l;
-            const double p = (u - std::sqrt(std::max(u * u - m * m, 0.0))) / m;
-            pole = p < 0.0 ? 0.0f : static_cast<float>(std::min(p, 0.99));
+            const double p = (u - std::sqrt (std::max (u * u - m * m, 0.0))) / m;
+            pole = p < 0.0 ? 0.0f : static_cast<float> (std::min (p, 0.99));
         }
-        lineDamping[static_cast<size_t>(i)] = pole;
+        lineDamping[static_cast<size_t> (i)] = pole;
     }
 }
 
-void ChamberEffect::setTone(float tone)
+void ChamberEffect::setTone (float tone)
 {
-    if (std::abs(tone - lastTone) < 1.0e-4f)
+    if (std::abs (tone - lastTone) < 1.0e-4f)
         return;
 
     lastTone = tone;
-    const auto frequency = static_cast<float>(std::min(0.45 * sampleRate, 1000.0 + 9000.0 * static_cast<double>(tone)));
-    const auto coefficients = computeLowPassCoeffs(static_cast<float>(sampleRate), frequency, 0.7071f);
+    const auto frequency =
+        static_cast<float> (std::min (0.45 * sampleRate, 1000.0 + 9000.0 * static_cast<double> (tone)));
+    const auto coefficients = computeLowPassCoeffs (static_cast<float> (sampleRate), frequency, 0.7071f);
     for (auto& section : toneLowPass)
-        section.setCoefficients(coefficients);
+        section.setCoefficients (coefficients);
 }
 
 void ChamberEffect::reset()
 {
     for (int i = 0; i < lineCount; ++i)
     {
-        std::fill(lines[static_cast<size_t>(i)].begin(), lines[static_cast<size_t>(i)].end(), 0.0f);
-        lineWrite[static_cast<size_t>(i)] = 0;
-        lineDampState[static_cast<size_t>(i)] = 0.0f;
+        std::fill (lines[static_cast<size_t> (i)].begin(), lines[static_cast<size_t> (i)].end(), 0.0f);
+        lineWrite[static_cast<size_t> (i)] = 0;
+        lineDampState[static_cast<size_t> (i)] = 0.0f;
     }
 
     for (int j = 0; j < diffuserCount; ++j)
     {
-        std::fill(diffusers[static_cast<size_t>(j)].begin(), diffusers[static_cast<size_t>(j)].end(), 0.0f);
-        diffuserWrite[static_cast<size_t>(j)] = 0;
+        std::fill (diffusers[static_cast<size_t> (j)].begin(), diffusers[static_cast<size_t> (j)].end(), 0.0f);
+        diffuserWrite[static_cast<size_t> (j)] = 0;
     }
 
-    std::fill(preDelay.begin(), preDelay.end(), 0.0f);
+    std::fill (preDelay.begin(), preDelay.end(), 0.0f);
     preDelayWrite = 0;
 
     inputHighPass.clearState();
     for (int c = 0; c < 2; ++c)
     {
-        toneLowPass[static_cast<size_t>(c)].clearState();
-        outputLowPass[static_cast<size_t>(c)].state = 0.0f;
-        dcBlocker[static_cast<size_t>(c)].clearState();
+        toneLowPass[static_cast<size_t> (c)].clearState();
+        outputLowPass[static_cast<size_t> (c)].state = 0.0f;
+        dcBlocker[static_cast<size_t> (c)].clearState();
     }
 
     resetShimmer();
@@ -255,7 +258,7 @@ void ChamberEffect::reset()
 
 void ChamberEffect::resetShimmer()
 {
-    std::fill(shimmerRing.begin(), shimmerRing.end(), 0.0f);
+    std::fill (shimmerRing.begin(), shimmerRing.end(), 0.0f);
 
     if (shimmerRingSize > 0)
     {
@@ -264,10 +267,10 @@ void ChamberEffect::resetShimmer()
         // and the head start its read head has once reset.
         const double fs = sampleRate;
         const int latency = shimmerShifter.isPrepared()
-                                ? shimmerShifter.getLatencySamples() - static_cast<int>(std::round(0.005833 * fs))
+                                ? shimmerShifter.getLatencySamples() - static_cast<int> (std::round (0.005833 * fs))
                                 : 0;
-        const int n = static_cast<int>(shimmerDelaySeconds * fs) + blockSize - latency;
-        const int delay = n < blockSize ? blockSize : std::min(shimmerRingSize - 2 * blockSize, n);
+        const int n = static_cast<int> (shimmerDelaySeconds * fs) + blockSize - latency;
+        const int delay = n < blockSize ? blockSize : std::min (shimmerRingSize - 2 * blockSize, n);
 
         shimmerRingRead = 0;
         shimmerRingWrite = delay % shimmerRingSize;
@@ -279,7 +282,7 @@ void ChamberEffect::resetShimmer()
     shimmerLowPass.clearState();
 }
 
-void ChamberEffect::setShimmerRunning(bool running)
+void ChamberEffect::setShimmerRunning (bool running)
 {
     if (running == shimmerRunning)
         return;
@@ -288,68 +291,68 @@ void ChamberEffect::setShimmerRunning(bool running)
     shimmerRunning = running;
 }
 
-float ChamberEffect::readLine(int index, double modulation) const noexcept
+float ChamberEffect::readLine (int index, double modulation) const noexcept
 {
-    const auto i = static_cast<size_t>(index);
+    const auto i = static_cast<size_t> (index);
     const int size = lineSize[i];
-    double position = static_cast<double>(lineWrite[i]) - (static_cast<double>(lineDelay[i]) + modulation);
+    double position = static_cast<double> (lineWrite[i]) - (static_cast<double> (lineDelay[i]) + modulation);
     while (position < 0.0)
         position += size;
 
-    int k = static_cast<int>(position);
-    const auto fraction = static_cast<float>(position - k);
+    int k = static_cast<int> (position);
+    const auto fraction = static_cast<float> (position - k);
     if (k >= size)
         k -= size;
     const int next = k + 1 < size ? k + 1 : 0;
 
-    const float a = lines[i][static_cast<size_t>(k)];
-    return a + (lines[i][static_cast<size_t>(next)] - a) * fraction;
+    const float a = lines[i][static_cast<size_t> (k)];
+    return a + (lines[i][static_cast<size_t> (next)] - a) * fraction;
 }
 
-float ChamberEffect::diffuse(int index, float input) noexcept
+float ChamberEffect::diffuse (int index, float input) noexcept
 {
-    const auto j = static_cast<size_t>(index);
+    const auto j = static_cast<size_t> (index);
     auto& line = diffusers[j];
     const int size = diffuserSize[j];
     int read = diffuserWrite[j] - diffuserDelay[j];
     if (read < 0)
         read += size;
 
-    const float delayed = line[static_cast<size_t>(read)];
-    const float v = flushTiny(input + diffuserGain * delayed);
-    line[static_cast<size_t>(diffuserWrite[j])] = v;
+    const float delayed = line[static_cast<size_t> (read)];
+    const float v = flushTiny (input + diffuserGain * delayed);
+    line[static_cast<size_t> (diffuserWrite[j])] = v;
     diffuserWrite[j] = diffuserWrite[j] + 1 < size ? diffuserWrite[j] + 1 : 0;
     return delayed - diffuserGain * v;
 }
 
-void ChamberEffect::runShimmerBlock(int count) noexcept
+void ChamberEffect::runShimmerBlock (int count) noexcept
 {
     float* samples = shimmerBuffer.data();
     for (int i = 0; i < count; ++i)
-        samples[i] = shimmerLowPass.process(shimmerHighPass.process(samples[i]));
+        samples[i] = shimmerLowPass.process (shimmerHighPass.process (samples[i]));
 
     if (shimmerShifter.isPrepared())
-        shimmerShifter.processSingleChannel(samples, count);
+        shimmerShifter.processSingleChannel (samples, count);
     else
-        std::fill(samples, samples + count, 0.0f);
+        std::fill (samples, samples + count, 0.0f);
 
     // A full ring drops the newest samples.
     for (int i = 0; i < count && shimmerRingCount < shimmerRingSize; ++i)
     {
-        shimmerRing[static_cast<size_t>(shimmerRingWrite)] = flushTiny(std::tanh(samples[i]));
+        shimmerRing[static_cast<size_t> (shimmerRingWrite)] = flushTiny (std::tanh (samples[i]));
         shimmerRingWrite = shimmerRingWrite + 1 < shimmerRingSize ? shimmerRingWrite + 1 : 0;
         ++shimmerRingCount;
     }
 }
 
-void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
+void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
     if (!enabled && fade.current <= 1.0e-5f)
     {
         // Faded out: nothing runs, the network keeps its content, and a running shimmer loop is
         // cleared and stopped once, so that it restarts from silence.
-        setShimmerRunning(false);
+        setShimmerRunning (false);
         return;
     }
 
@@ -357,62 +360,62 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
     if (preDelay.empty() || shimmerBuffer.empty())
         return;
 
-    const int numChannels = std::min(buffer.getNumChannels(), 2);
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
     const int numSamples = buffer.getNumSamples();
     if (numChannels < 1)
         return;
 
     const double fs = sampleRate;
     const int preDelayLength =
-        std::clamp(static_cast<int>(preDelayMs * fs * 0.001), 1, static_cast<int>(preDelay.size()) - 2);
+        std::clamp (static_cast<int> (preDelayMs * fs * 0.001), 1, static_cast<int> (preDelay.size()) - 2);
 
-    setShimmerRunning(!(shimmerTarget <= 0.5f && shimmerAmount.current <= 1.0e-4f));
+    setShimmerRunning (!(shimmerTarget <= 0.5f && shimmerAmount.current <= 1.0e-4f));
 
-    float* out0 = buffer.getWritePointer(0);
-    float* out1 = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
+    float* out0 = buffer.getWritePointer (0);
+    float* out1 = numChannels == 2 ? buffer.getWritePointer (1) : nullptr;
     const float widthGoal = numChannels == 2 ? widthTarget : 0.0f;
     const double lfoStep = twoPi * 0.7 / fs;
     const double modulationDepth = 0.0006 * fs;
-    const int preDelaySize = static_cast<int>(preDelay.size());
+    const int preDelaySize = static_cast<int> (preDelay.size());
     ChamberModulation modulation;
-    modulation.start(lfoPhase, lfoStep);
+    modulation.start (lfoPhase, lfoStep);
 
     for (int start = 0; start < numSamples; start += blockSize)
     {
-        const int count = std::min(blockSize, numSamples - start);
+        const int count = std::min (blockSize, numSamples - start);
 
         for (int n = 0; n < count; ++n)
         {
             const int i = start + n;
-            const float blendNow = blend.advance(blendTarget);
-            const float fadeNow = fade.advance(fadeTarget);
-            const float widthNow = width.advance(widthGoal);
-            const float shimmerNow = shimmerAmount.advance(shimmerTarget);
+            const float blendNow = blend.advance (blendTarget);
+            const float fadeNow = fade.advance (fadeTarget);
+            const float widthNow = width.advance (widthGoal);
+            const float shimmerNow = shimmerAmount.advance (shimmerTarget);
 
             const float x0 = out0[i];
             const float x1 = out1 != nullptr ? out1[i] : x0;
-            const float h = inputHighPass.process((x0 + x1) * 0.5f);
+            const float h = inputHighPass.process ((x0 + x1) * 0.5f);
 
             int preDelayRead = preDelayWrite - preDelayLength;
             if (preDelayRead < 0)
                 preDelayRead += preDelaySize;
-            const float p = preDelay[static_cast<size_t>(preDelayRead)];
-            preDelay[static_cast<size_t>(preDelayWrite)] = flushTiny(h);
+            const float p = preDelay[static_cast<size_t> (preDelayRead)];
+            preDelay[static_cast<size_t> (preDelayWrite)] = flushTiny (h);
             preDelayWrite = preDelayWrite + 1 < preDelaySize ? preDelayWrite + 1 : 0;
 
             float k = 0.0f;
             if (shimmerRunning && shimmerRingCount >= 1)
             {
-                k = shimmerRing[static_cast<size_t>(shimmerRingRead)] * shimmerFeedback * shimmerNow;
+                k = shimmerRing[static_cast<size_t> (shimmerRingRead)] * shimmerFeedback * shimmerNow;
                 shimmerRingRead = shimmerRingRead + 1 < shimmerRingSize ? shimmerRingRead + 1 : 0;
                 --shimmerRingCount;
             }
 
             float w = p + k;
             for (int j = 0; j < diffuserCount; ++j)
-                w = diffuse(j, w);
+                w = diffuse (j, w);
 
-            modulation.advance(lfoPhase);
+            modulation.advance (lfoPhase);
 
             std::array<float, lineCount> o {};
             float sum = 0.0f;
@@ -423,8 +426,8 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
                     offset = modulation.first() * modulationDepth;
                 else if (line == 5)
                     offset = modulation.second() * modulationDepth;
-                o[static_cast<size_t>(line)] = readLine(line, offset);
-                sum += o[static_cast<size_t>(line)];
+                o[static_cast<size_t> (line)] = readLine (line, offset);
+                sum += o[static_cast<size_t> (line)];
             }
 
             // Householder feedback (I - 2/N), per-line decay gain and damping.
@@ -432,10 +435,10 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
             float right = 0.0f;
             for (int line = 0; line < lineCount; ++line)
             {
-                const auto l = static_cast<size_t>(line);
+                const auto l = static_cast<size_t> (line);
                 const float e = (o[l] - 0.25f * sum) * lineGain[l];
-                lineDampState[l] = flushTiny(e + lineDamping[l] * (lineDampState[l] - e));
-                lines[l][static_cast<size_t>(lineWrite[l])] = flushTiny(w * inputSigns[l] + lineDampState[l]);
+                lineDampState[l] = flushTiny (e + lineDamping[l] * (lineDampState[l] - e));
+                lines[l][static_cast<size_t> (lineWrite[l])] = flushTiny (w * inputSigns[l] + lineDampState[l]);
                 lineWrite[l] = lineWrite[l] + 1 < lineSize[l] ? lineWrite[l] + 1 : 0;
 
                 left += leftTaps[l] * o[l];
@@ -443,17 +446,17 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
             }
 
             if (shimmerRunning)
-                shimmerBuffer[static_cast<size_t>(n)] = (left + right) * 0.5f;
+                shimmerBuffer[static_cast<size_t> (n)] = (left + right) * 0.5f;
 
             std::array<float, 2> wet {};
             const std::array<float, 2> matrixed { left + crossFeed * right, right + crossFeed * left };
             for (int c = 0; c < 2; ++c)
             {
-                const auto ci = static_cast<size_t>(c);
-                const float a = toneLowPass[ci].process(matrixed[ci]);
+                const auto ci = static_cast<size_t> (c);
+                const float a = toneLowPass[ci].process (matrixed[ci]);
                 auto& onePole = outputLowPass[ci];
-                onePole.state = flushTiny(onePole.state + onePole.coefficient * (a - onePole.state));
-                wet[ci] = dcBlocker[ci].process(onePole.state) * outputGain;
+                onePole.state = flushTiny (onePole.state + onePole.coefficient * (a - onePole.state));
+                wet[ci] = dcBlocker[ci].process (onePole.state) * outputGain;
             }
 
             const float mid = (wet[0] + wet[1]) * 0.5f;
@@ -466,7 +469,7 @@ void ChamberEffect::process(juce::AudioBuffer<float>& buffer)
         }
 
         if (shimmerRunning)
-            runShimmerBlock(count);
+            runShimmerBlock (count);
     }
 }
 

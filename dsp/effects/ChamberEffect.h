@@ -34,30 +34,30 @@ public:
 
     ChamberEffect();
 
-    void prepare(double newSampleRate, int newBlockSize);
+    void prepare (double newSampleRate, int newBlockSize);
     void reset();
     void resetShimmer();
-    void setType(int newType);
+    void setType (int newType);
     void updateDecay();
-    void setTone(float tone);
-    void process(juce::AudioBuffer<float>& buffer);
+    void setTone (float tone);
+    void process (juce::AudioBuffer<float>& buffer);
 
-    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
 
     // Switches to a room type (0 "Room" .. 3 "Spring") unless it is the one in use.
-    void chooseType(int newType);
+    void chooseType (int newType);
 
     // Decay knob 0..1, scaled by the room type: from a quarter of a second up to tens of seconds.
-    void setDecay(float decay);
+    void setDecay (float decay);
 
     // Blend knob 0..1: the wet share, full from 0.75 up.
-    void setBlend(float blendKnob) noexcept;
+    void setBlend (float blendKnob) noexcept;
 
-    void setShimmer(bool shouldShimmer);
+    void setShimmer (bool shouldShimmer);
 
     // Whether the reverb runs in stereo. The first call after a reset puts the width straight at
     // its target instead of gliding there.
-    void setStereo(bool shouldBeStereo) noexcept;
+    void setStereo (bool shouldBeStereo) noexcept;
 
     double sampleRate = 48000.0;
     int blockSize = 512;
@@ -110,10 +110,10 @@ public:
     bool enabled = false;
 
 private:
-    float readLine(int index, double modulation) const noexcept;
-    float diffuse(int index, float input) noexcept;
-    void runShimmerBlock(int count) noexcept;
-    void setShimmerRunning(bool running);
+    float readLine (int index, double modulation) const noexcept;
+    float diffuse (int index, float input) noexcept;
+    void runShimmerBlock (int count) noexcept;
+    void setShimmerRunning (bool running);
 };
 
 } // namespace morvak::dsp

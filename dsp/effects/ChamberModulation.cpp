@@ -12,23 +12,23 @@ constexpr double secondRate = 1.37;
 constexpr double secondOffset = 1.0;
 } // namespace
 
-void ChamberModulation::start(double phase, double step) noexcept
+void ChamberModulation::start (double phase, double step) noexcept
 {
     phaseStep = step;
-    firstStepSine = std::sin(step);
-    firstStepCosine = std::cos(step);
-    secondStepSine = std::sin(secondRate * step);
-    secondStepCosine = std::cos(secondRate * step);
-    setFrom(phase);
+    firstStepSine = std::sin (step);
+    firstStepCosine = std::cos (step);
+    secondStepSine = std::sin (secondRate * step);
+    secondStepCosine = std::cos (secondRate * step);
+    setFrom (phase);
 }
 
-void ChamberModulation::advance(double& phase) noexcept
+void ChamberModulation::advance (double& phase) noexcept
 {
     phase += phaseStep;
     if (phase > twoPi)
     {
         phase -= twoPi;
-        setFrom(phase);
+        setFrom (phase);
         return;
     }
 
@@ -41,12 +41,12 @@ void ChamberModulation::advance(double& phase) noexcept
     secondSine = s2;
 }
 
-void ChamberModulation::setFrom(double phase) noexcept
+void ChamberModulation::setFrom (double phase) noexcept
 {
-    firstSine = std::sin(phase);
-    firstCosine = std::cos(phase);
-    secondSine = std::sin(secondRate * phase + secondOffset);
-    secondCosine = std::cos(secondRate * phase + secondOffset);
+    firstSine = std::sin (phase);
+    firstCosine = std::cos (phase);
+    secondSine = std::sin (secondRate * phase + secondOffset);
+    secondCosine = std::cos (secondRate * phase + secondOffset);
 }
 
 } // namespace morvak::dsp

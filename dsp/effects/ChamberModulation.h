@@ -14,16 +14,16 @@ class ChamberModulation
 {
 public:
     // Sets both sines exactly from phase; step is the phase increment per sample.
-    void start(double phase, double step) noexcept;
+    void start (double phase, double step) noexcept;
 
     // Advances phase by one step (wrapping it as the reverb does) and both sines with it.
-    void advance(double& phase) noexcept;
+    void advance (double& phase) noexcept;
 
     double first() const noexcept { return firstSine; }
     double second() const noexcept { return secondSine; }
 
 private:
-    void setFrom(double phase) noexcept;
+    void setFrom (double phase) noexcept;
 
     double phaseStep = 0.0;
     double firstSine = 0.0;

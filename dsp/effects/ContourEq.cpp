@@ -14,33 +14,34 @@ namespace morvak::dsp
 namespace
 {
 // |H(e^jw)|^2 of one section, 1 where its denominator vanishes.
-double powerResponse(const BiquadSection& s, double w)
+double powerResponse (const BiquadSection& s, double w)
 {
-    const std::complex<double> z1 = std::polar(1.0, -w);
+    const std::complex<double> z1 = std::polar (1.0, -w);
     const std::complex<double> z2 = z1 * z1;
-    const auto numerator = static_cast<double>(s.b0) + static_cast<double>(s.b1) * z1 + static_cast<double>(s.b2) * z2;
-    const auto denominator = 1.0 + static_cast<double>(s.a1) * z1 + static_cast<double>(s.a2) * z2;
-    const double denominatorPower = std::norm(denominator);
-    return denominatorPower > 1.0e-20 ? std::norm(numerator) / denominatorPower : 1.0;
+    const auto numerator =
+        static_cast<double> (s.b0) + static_cast<double> (s.b1) * z1 + static_cast<double> (s.b2) * z2;
+    const auto denominator = 1.0 + static_cast<double> (s.a1) * z1 + static_cast<double> (s.a2) * z2;
+    const double denominatorPower = std::norm (denominator);
+    return denominatorPower > 1.0e-20 ? std::norm (numerator) / denominatorPower : 1.0;
 }
 } // namespace
 
-void ContourEq::prepare(double newSampleRate)
+void ContourEq::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    const auto fs = static_cast<float>(sampleRate);
+    const auto fs = static_cast<float> (sampleRate);
 
     for (auto& channel : sections)
         for (int b = 0; b < bandCount; ++b)
         {
-            auto& section = channel[static_cast<size_t>(b)];
-            section.setCoefficients(computePeakingCoeffs(fs, bandFrequencies[static_cast<size_t>(b)], bandQ, 0.0f));
+            auto& section = channel[static_cast<size_t> (b)];
+            section.setCoefficients (computePeakingCoeffs (fs, bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0f));
             section.clearState();
         }
 
-    fadeCoefficient = smoothingCoefficient(0.008, sampleRate);
-    bandGain.fill(0.0f);
-    bandActive.fill(false);
+    fadeCoefficient = smoothingCoefficient (0.008, sampleRate);
+    bandGain.fill (0.0f);
+    bandActive.fill (false);
     compensationGain = 1.0f;
     reset();
 }
@@ -57,22 +58,22 @@ void ContourEq::reset()
 void ContourEq::updateCompensation()
 {
     std::array<double, ContourWeighting::pointCount> power {};
-    const double rate = std::max(sampleRate, 1.0);
+    const double rate = std::max (sampleRate, 1.0);
 
     for (int i = 0; i < ContourWeighting::pointCount; ++i)
     {
-        const double w = 2.0 * 3.141592653589793 * ContourWeighting::frequency(i) / rate;
+        const double w = 2.0 * 3.141592653589793 * ContourWeighting::frequency (i) / rate;
         double product = 1.0;
         for (int b = 0; b < bandCount; ++b)
-            if (bandActive[static_cast<size_t>(b)])
-                product *= powerResponse(sections[0][static_cast<size_t>(b)], w);
-        power[static_cast<size_t>(i)] = product;
+            if (bandActive[static_cast<size_t> (b)])
+                product *= powerResponse (sections[0][static_cast<size_t> (b)], w);
+        power[static_cast<size_t> (i)] = product;
     }
 
-    compensationGain = static_cast<float>(ContourWeighting::compensationGain(power, cabinetCurve));
+    compensationGain = static_cast<float> (ContourWeighting::compensationGain (power, cabinetCurve));
 }
 
-void ContourEq::setCabinetCurve(bool throughCabinet)
+void ContourEq::setCabinetCurve (bool throughCabinet)
 {
     if (throughCabinet != cabinetCurve)
     {
@@ -81,59 +82,61 @@ void ContourEq::setCabinetCurve(bool throughCabinet)
     }
 }
 
-void ContourEq::setBandGain(int band, float gainDb)
+void ContourEq::setBandGain (int band, float gainDb)
 {
-    const auto index = static_cast<size_t>(band);
-    const float gain = std::clamp(gainDb, -12.0f, 12.0f);
-    if (std::abs(gain - bandGain[index]) < 0.01f)
+    const auto index = static_cast<size_t> (band);
+    const float gain = std::clamp (gainDb, -12.0f, 12.0f);
+    if (std::abs (gain - bandGain[index]) < 0.01f)
         return;
 
     bandGain[index] = gain;
-    bandActive[index] = std::abs(gain) > 0.05f;
-    const auto coefficients = computePeakingCoeffs(static_cast<float>(sampleRate), bandFrequencies[index], bandQ, gain);
+    bandActive[index] = std::abs (gain) > 0.05f;
+    const auto coefficients =
+        computePeakingCoeffs (static_cast<float> (sampleRate), bandFrequencies[index], bandQ, gain);
     for (auto& channel : sections)
-        channel[index].setCoefficients(coefficients);
+        channel[index].setCoefficients (coefficients);
     updateCompensation();
 }
 
-void ContourEq::process(juce::AudioBuffer<float>& buffer)
+void ContourEq::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
     if (!enabled && fadeCurrent <= 1.0e-5f)
         return;
 
-    const int numChannels = std::min(buffer.getNumChannels(), 2);
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
     const int numSamples = buffer.getNumSamples();
     if (numChannels < 1)
         return;
 
-    const bool anyActive = std::any_of(bandActive.begin(), bandActive.end(), [](bool a) { return a; });
+    const bool anyActive = std::any_of (bandActive.begin(), bandActive.end(), [] (bool a) { return a; });
 
     // With every band flat the equaliser is the identity whatever the fade: keep the fade moving
     // and leave the samples bit for bit as they are.
     if (!anyActive)
     {
         for (int i = 0; i < numSamples; ++i)
-            fadeCurrent = advanceSmoothed(fadeCurrent, fadeTarget, fadeCoefficient);
+            fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
         return;
     }
 
-    std::array<float*, 2> channels { buffer.getWritePointer(0), numChannels == 2 ? buffer.getWritePointer(1) : nullptr };
+    std::array<float*, 2> channels { buffer.getWritePointer (0),
+                                     numChannels == 2 ? buffer.getWritePointer (1) : nullptr };
 
     for (int i = 0; i < numSamples; ++i)
     {
-        fadeCurrent = advanceSmoothed(fadeCurrent, fadeTarget, fadeCoefficient);
+        fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
         const float fade = fadeCurrent;
 
         for (int c = 0; c < numChannels; ++c)
         {
-            float* samples = channels[static_cast<size_t>(c)];
+            float* samples = channels[static_cast<size_t> (c)];
             const float x = samples[i];
             float y = x;
-            auto& channelSections = sections[static_cast<size_t>(c)];
+            auto& channelSections = sections[static_cast<size_t> (c)];
             for (int b = 0; b < bandCount; ++b)
-                if (bandActive[static_cast<size_t>(b)])
-                    y = channelSections[static_cast<size_t>(b)].process(y);
+                if (bandActive[static_cast<size_t> (b)])
+                    y = channelSections[static_cast<size_t> (b)].process (y);
             y *= compensationGain;
             samples[i] = (1.0f - fade) * x + fade * y;
         }

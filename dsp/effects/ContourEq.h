@@ -17,23 +17,22 @@ class ContourEq
 public:
     static constexpr int bandCount = 10;
     static constexpr float bandQ = 1.4f;
-    static constexpr std::array<float, bandCount> bandFrequencies {
-        31.25f, 62.5f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f
-    };
+    static constexpr std::array<float, bandCount> bandFrequencies { 31.25f,  62.5f,   125.0f,  250.0f,  500.0f,
+                                                                    1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f };
 
-    void prepare(double newSampleRate);
+    void prepare (double newSampleRate);
     void reset();
     void updateCompensation();
-    void process(juce::AudioBuffer<float>& buffer);
+    void process (juce::AudioBuffer<float>& buffer);
 
-    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
 
     // Whether the loudness compensation weighs the bands as heard through a cabinet.
-    void setCabinetCurve(bool throughCabinet);
+    void setCabinetCurve (bool throughCabinet);
 
     // Gain of a band (0..9) in dB, clamped to -12..12; a change below 0.01 dB is ignored, and a
     // band within 0.05 dB of 0 is left out of the compensation.
-    void setBandGain(int band, float gainDb);
+    void setBandGain (int band, float gainDb);
 
     double sampleRate = 48000.0;
     std::array<std::array<BiquadSection, bandCount>, 2> sections {};

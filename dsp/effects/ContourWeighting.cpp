@@ -32,26 +32,26 @@ constexpr std::array<float, ContourWeighting::pointCount> cabinetOnWeights {
 };
 } // namespace
 
-double ContourWeighting::frequency(int point)
+double ContourWeighting::frequency (int point)
 {
-    return 30.0 * std::pow(533.3333333333334, static_cast<double>(point) / 95.0);
+    return 30.0 * std::pow (533.3333333333334, static_cast<double> (point) / 95.0);
 }
 
-const std::array<float, ContourWeighting::pointCount>& ContourWeighting::weights(bool cabinetCurve)
+const std::array<float, ContourWeighting::pointCount>& ContourWeighting::weights (bool cabinetCurve)
 {
     return cabinetCurve ? cabinetOnWeights : cabinetOffWeights;
 }
 
-double ContourWeighting::compensationGain(const std::array<double, pointCount>& powerResponse, bool cabinetCurve)
+double ContourWeighting::compensationGain (const std::array<double, pointCount>& powerResponse, bool cabinetCurve)
 {
-    const auto& w = weights(cabinetCurve);
+    const auto& w = weights (cabinetCurve);
     double weightedSum = 0.0;
     double weightSum = 0.0;
 
     for (int i = 0; i < pointCount; ++i)
     {
-        weightedSum += static_cast<double>(w[static_cast<size_t>(i)]) * powerResponse[static_cast<size_t>(i)];
-        weightSum += static_cast<double>(w[static_cast<size_t>(i)]);
+        weightedSum += static_cast<double> (w[static_cast<size_t> (i)]) * powerResponse[static_cast<size_t> (i)];
+        weightSum += static_cast<double> (w[static_cast<size_t> (i)]);
     }
 
     if (!(weightSum > 0.0))
@@ -61,7 +61,7 @@ double ContourWeighting::compensationGain(const std::array<double, pointCount>& 
     if (!(mean > 1.0e-20))
         return 1.0;
 
-    return std::pow(10.0, -0.265 * std::log10(mean));
+    return std::pow (10.0, -0.265 * std::log10 (mean));
 }
 
 } // namespace morvak::dsp

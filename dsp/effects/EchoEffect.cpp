@@ -17,68 +17,68 @@ constexpr std::array<double, echoNoteDivisionCount> noteDivisionBeats {
     4.0 / 3.0,  3.0 / 2.0,  2.0,        8.0 / 3.0,  3.0,       4.0,       6.0,
 };
 
-float flushTiny(float v) noexcept
+float flushTiny (float v) noexcept
 {
-    return std::abs(v) < 1.0e-20f ? 0.0f : v;
+    return std::abs (v) < 1.0e-20f ? 0.0f : v;
 }
 
 // ln cosh x, evaluated on |x|: exact form for larger inputs, a series near zero.
-double logCosh(double x) noexcept
+double logCosh (double x) noexcept
 {
-    const double a = std::abs(x);
+    const double a = std::abs (x);
     if (a >= 0.5)
-        return std::log1p(std::exp(-2.0 * a)) + a - 0.6931471805599453;
+        return std::log1p (std::exp (-2.0 * a)) + a - 0.6931471805599453;
 
     const double a2 = a * a;
     return a2 * (0.5 + a2 * (-1.0 / 12.0 + a2 * (1.0 / 45.0 + a2 * (-17.0 / 2520.0 + a2 * (31.0 / 14175.0)))));
 }
 } // namespace
 
-int echoSyncDivisionIndex(float time)
+int echoSyncDivisionIndex (float time)
 {
-    const float clamped = time > 0.0f ? std::min(time, 1.0f) : 0.0f;
-    return std::clamp(static_cast<int>(std::round(clamped * 20.0f)), 0, echoNoteDivisionCount - 1);
+    const float clamped = time > 0.0f ? std::min (time, 1.0f) : 0.0f;
+    return std::clamp (static_cast<int> (std::round (clamped * 20.0f)), 0, echoNoteDivisionCount - 1);
 }
 
-double echoNoteDivisionBeats(int index)
+double echoNoteDivisionBeats (int index)
 {
-    return noteDivisionBeats[static_cast<size_t>(std::clamp(index, 0, echoNoteDivisionCount - 1))];
+    return noteDivisionBeats[static_cast<size_t> (std::clamp (index, 0, echoNoteDivisionCount - 1))];
 }
 
-void EchoEffect::prepare(double newSampleRate, int)
+void EchoEffect::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
-    lineLength = 8 + static_cast<int>(6.0 * sampleRate);
+    lineLength = 8 + static_cast<int> (6.0 * sampleRate);
 
     for (auto& line : lines)
-        line.assign(static_cast<size_t>(lineLength), 0.0f);
+        line.assign (static_cast<size_t> (lineLength), 0.0f);
 
     for (auto& blocker : dcBlocker)
-        blocker.coefficient = EffectDcBlocker::coefficientFor(sampleRate);
+        blocker.coefficient = EffectDcBlocker::coefficientFor (sampleRate);
 
-    delayCoefficient = smoothingCoefficient(0.090, sampleRate);
-    pingPongCoefficient = smoothingCoefficient(0.020, sampleRate);
-    mixCoefficient = smoothingCoefficient(0.015, sampleRate);
-    feedbackCoefficient = smoothingCoefficient(0.025, sampleRate);
-    fadeCoefficient = smoothingCoefficient(0.008, sampleRate);
+    delayCoefficient = smoothingCoefficient (0.090, sampleRate);
+    pingPongCoefficient = smoothingCoefficient (0.020, sampleRate);
+    mixCoefficient = smoothingCoefficient (0.015, sampleRate);
+    feedbackCoefficient = smoothingCoefficient (0.025, sampleRate);
+    fadeCoefficient = smoothingCoefficient (0.008, sampleRate);
 
     lastTone = -1.0f;
-    setTone(0.5f);
+    setTone (0.5f);
     reset();
 }
 
 void EchoEffect::reset()
 {
     for (auto& line : lines)
-        std::fill(line.begin(), line.end(), 0.0f);
+        std::fill (line.begin(), line.end(), 0.0f);
 
     for (int c = 0; c < 2; ++c)
     {
-        writeIndex[static_cast<size_t>(c)] = 0;
-        toneHighPass[static_cast<size_t>(c)].clearState();
-        toneLowPass[static_cast<size_t>(c)].clearState();
-        saturator[static_cast<size_t>(c)] = {};
-        dcBlocker[static_cast<size_t>(c)].clearState();
+        writeIndex[static_cast<size_t> (c)] = 0;
+        toneHighPass[static_cast<size_t> (c)].clearState();
+        toneLowPass[static_cast<size_t> (c)].clearState();
+        saturator[static_cast<size_t> (c)] = {};
+        dcBlocker[static_cast<size_t> (c)].clearState();
     }
 
     delayCurrent = delayTarget;
@@ -88,56 +88,57 @@ void EchoEffect::reset()
     pingPongInitialised = false;
 }
 
-void EchoEffect::setTone(float tone)
+void EchoEffect::setTone (float tone)
 {
-    if (std::abs(tone - lastTone) < 1.0e-4f)
+    if (std::abs (tone - lastTone) < 1.0e-4f)
         return;
 
     lastTone = tone;
-    const auto fs = static_cast<float>(sampleRate);
+    const auto fs = static_cast<float> (sampleRate);
     const double t = tone;
-    const auto highPassHz = static_cast<float>(100.0 * std::pow(2.5, std::pow(t, 1.6)));
-    const auto lowPassHz = static_cast<float>(std::min(1450.0 * std::pow(12.0, std::pow(t, 1.1)), 0.45 * sampleRate));
-    const auto highPass = computeHighPassCoeffs(fs, highPassHz, 0.7071f);
-    const auto lowPass = computeLowPassCoeffs(fs, lowPassHz, 0.7071f);
+    const auto highPassHz = static_cast<float> (100.0 * std::pow (2.5, std::pow (t, 1.6)));
+    const auto lowPassHz =
+        static_cast<float> (std::min (1450.0 * std::pow (12.0, std::pow (t, 1.1)), 0.45 * sampleRate));
+    const auto highPass = computeHighPassCoeffs (fs, highPassHz, 0.7071f);
+    const auto lowPass = computeLowPassCoeffs (fs, lowPassHz, 0.7071f);
 
     for (int c = 0; c < 2; ++c)
     {
-        toneHighPass[static_cast<size_t>(c)].setCoefficients(highPass);
-        toneLowPass[static_cast<size_t>(c)].setCoefficients(lowPass);
+        toneHighPass[static_cast<size_t> (c)].setCoefficients (highPass);
+        toneLowPass[static_cast<size_t> (c)].setCoefficients (lowPass);
     }
 }
 
-void EchoEffect::setTime(float time, bool synced, double bpm) noexcept
+void EchoEffect::setTime (float time, bool synced, double bpm) noexcept
 {
     sync = synced;
-    if (bpm > 1.0 && std::isfinite(bpm))
-        tempoBpm = std::clamp(bpm, 20.0, 400.0);
+    if (bpm > 1.0 && std::isfinite (bpm))
+        tempoBpm = std::clamp (bpm, 20.0, 400.0);
 
-    const float knob = std::clamp(time, 0.0f, 1.0f);
-    const double seconds = sync ? echoNoteDivisionBeats(echoSyncDivisionIndex(knob)) * 60.0 / tempoBpm
-                                : 0.04 + 1.16 * static_cast<double>(knob);
+    const float knob = std::clamp (time, 0.0f, 1.0f);
+    const double seconds = sync ? echoNoteDivisionBeats (echoSyncDivisionIndex (knob)) * 60.0 / tempoBpm
+                                : 0.04 + 1.16 * static_cast<double> (knob);
     const double samples = seconds * sampleRate;
-    delayTarget = samples < 2.0 ? 2.0f : static_cast<float>(std::min(samples, static_cast<double>(lineLength - 4)));
+    delayTarget = samples < 2.0 ? 2.0f : static_cast<float> (std::min (samples, static_cast<double> (lineLength - 4)));
 }
 
-void EchoEffect::setFeedback(float feedback) noexcept
+void EchoEffect::setFeedback (float feedback) noexcept
 {
-    feedbackTarget = 0.99f * std::clamp(feedback, 0.0f, 1.0f);
+    feedbackTarget = 0.99f * std::clamp (feedback, 0.0f, 1.0f);
 }
 
-void EchoEffect::setMix(float mix) noexcept
+void EchoEffect::setMix (float mix) noexcept
 {
-    mixTarget = std::min(1.0f, 1.25f * std::clamp(mix, 0.0f, 1.0f));
+    mixTarget = std::min (1.0f, 1.25f * std::clamp (mix, 0.0f, 1.0f));
 }
 
-void EchoEffect::setPingPong(bool shouldPingPong) noexcept
+void EchoEffect::setPingPong (bool shouldPingPong) noexcept
 {
     pingPong = shouldPingPong;
     pingPongTarget = (stereo && pingPong) ? 1.0f : 0.0f;
 }
 
-void EchoEffect::setStereo(bool shouldBeStereo) noexcept
+void EchoEffect::setStereo (bool shouldBeStereo) noexcept
 {
     stereo = shouldBeStereo;
     pingPongTarget = (stereo && pingPong) ? 1.0f : 0.0f;
@@ -148,41 +149,41 @@ void EchoEffect::setStereo(bool shouldBeStereo) noexcept
     }
 }
 
-float EchoEffect::readLine(int channel, double delay) const noexcept
+float EchoEffect::readLine (int channel, double delay) const noexcept
 {
-    const auto& line = lines[static_cast<size_t>(channel)];
-    double position = static_cast<double>(writeIndex[static_cast<size_t>(channel)]) - delay;
+    const auto& line = lines[static_cast<size_t> (channel)];
+    double position = static_cast<double> (writeIndex[static_cast<size_t> (channel)]) - delay;
     while (position < 0.0)
         position += lineLength;
 
-    int k = static_cast<int>(position);
-    const auto fraction = static_cast<float>(position - k);
+    int k = static_cast<int> (position);
+    const auto fraction = static_cast<float> (position - k);
     if (k >= lineLength)
         k -= lineLength;
     const int next = k + 1 < lineLength ? k + 1 : 0;
 
-    const float a = line[static_cast<size_t>(k)];
-    return a + (line[static_cast<size_t>(next)] - a) * fraction;
+    const float a = line[static_cast<size_t> (k)];
+    return a + (line[static_cast<size_t> (next)] - a) * fraction;
 }
 
-float EchoEffect::saturate(int channel, float feedbackSignal) noexcept
+float EchoEffect::saturate (int channel, float feedbackSignal) noexcept
 {
     // First-order antiderivative anti-aliasing of tanh on half the feedback signal.
-    auto& state = saturator[static_cast<size_t>(channel)];
+    auto& state = saturator[static_cast<size_t> (channel)];
     const float v = feedbackSignal * 0.5f;
-    const double antiderivative = logCosh(v);
-    const double step = static_cast<double>(v) - static_cast<double>(state.previousInput);
+    const double antiderivative = logCosh (v);
+    const double step = static_cast<double> (v) - static_cast<double> (state.previousInput);
 
-    const double z = std::abs(step) >= 1.0e-5
+    const double z = std::abs (step) >= 1.0e-5
                          ? (antiderivative - state.previousAntiderivative) / step
-                         : std::tanh(0.5 * (static_cast<double>(state.previousInput) + static_cast<double>(v)));
+                         : std::tanh (0.5 * (static_cast<double> (state.previousInput) + static_cast<double> (v)));
 
     state.previousInput = v;
     state.previousAntiderivative = antiderivative;
-    return static_cast<float>(z);
+    return static_cast<float> (z);
 }
 
-void EchoEffect::process(juce::AudioBuffer<float>& buffer)
+void EchoEffect::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
     if (!enabled && fadeCurrent <= 1.0e-5f)
@@ -192,30 +193,30 @@ void EchoEffect::process(juce::AudioBuffer<float>& buffer)
     if (lines[0].empty() || lines[1].empty())
         return;
 
-    const int numChannels = std::min(buffer.getNumChannels(), 2);
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
     const int numSamples = buffer.getNumSamples();
     if (numChannels < 1)
         return;
 
-    float* out0 = buffer.getWritePointer(0);
-    float* out1 = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
+    float* out0 = buffer.getWritePointer (0);
+    float* out1 = numChannels == 2 ? buffer.getWritePointer (1) : nullptr;
     const float pingPongGoal = numChannels == 2 ? pingPongTarget : 0.0f;
-    const double longestDelay = static_cast<double>(lineLength - 4);
+    const double longestDelay = static_cast<double> (lineLength - 4);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        delayCurrent = advanceSmoothed(delayCurrent, delayTarget, delayCoefficient);
-        feedbackCurrent = advanceSmoothed(feedbackCurrent, feedbackTarget, feedbackCoefficient);
-        mixCurrent = advanceSmoothed(mixCurrent, mixTarget, mixCoefficient);
-        fadeCurrent = advanceSmoothed(fadeCurrent, fadeTarget, fadeCoefficient);
-        pingPongCurrent = advanceSmoothed(pingPongCurrent, pingPongGoal, pingPongCoefficient);
+        delayCurrent = advanceSmoothed (delayCurrent, delayTarget, delayCoefficient);
+        feedbackCurrent = advanceSmoothed (feedbackCurrent, feedbackTarget, feedbackCoefficient);
+        mixCurrent = advanceSmoothed (mixCurrent, mixTarget, mixCoefficient);
+        fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
+        pingPongCurrent = advanceSmoothed (pingPongCurrent, pingPongGoal, pingPongCoefficient);
 
         const float fb = feedbackCurrent;
         const float mix = mixCurrent;
         const float fade = fadeCurrent;
         const float p = pingPongCurrent;
 
-        const double delay = delayCurrent < 2.0f ? 2.0 : std::min(longestDelay, static_cast<double>(delayCurrent));
+        const double delay = delayCurrent < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delayCurrent));
 
         const float x0 = out0[i];
         const float x1 = out1 != nullptr ? out1[i] : 0.0f;
@@ -223,12 +224,12 @@ void EchoEffect::process(juce::AudioBuffer<float>& buffer)
         std::array<float, 2> wet {};
         for (int c = 0; c < numChannels; ++c)
         {
-            const float raw = readLine(c, delay);
-            const float h = toneHighPass[static_cast<size_t>(c)].process(raw);
-            const float l = toneLowPass[static_cast<size_t>(c)].process(h);
+            const float raw = readLine (c, delay);
+            const float h = toneHighPass[static_cast<size_t> (c)].process (raw);
+            const float l = toneLowPass[static_cast<size_t> (c)].process (h);
             // At full ping-pong the second channel's echo is its line's unfiltered output: each
             // round trip through both lines is filtered once, in the first line.
-            wet[static_cast<size_t>(c)] = c == 0 ? l : l + p * (raw - l);
+            wet[static_cast<size_t> (c)] = c == 0 ? l : l + p * (raw - l);
         }
 
         for (int c = 0; c < numChannels; ++c)
@@ -249,21 +250,21 @@ void EchoEffect::process(juce::AudioBuffer<float>& buffer)
                 else
                     u = mono;
 
-                const float own = fb * wet[static_cast<size_t>(c)];
+                const float own = fb * wet[static_cast<size_t> (c)];
                 const float cross = c == 0 ? fb * wet[1] : wet[0];
                 s = own + p * (cross - own);
             }
 
-            const float y = dcBlocker[static_cast<size_t>(c)].process(2.0f * saturate(c, s));
+            const float y = dcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
 
-            auto& line = lines[static_cast<size_t>(c)];
-            auto& write = writeIndex[static_cast<size_t>(c)];
-            line[static_cast<size_t>(write)] = flushTiny(y + u);
+            auto& line = lines[static_cast<size_t> (c)];
+            auto& write = writeIndex[static_cast<size_t> (c)];
+            line[static_cast<size_t> (write)] = flushTiny (y + u);
             write = write + 1 < lineLength ? write + 1 : 0;
 
             const float x = c == 0 ? x0 : x1;
             float* out = c == 0 ? out0 : out1;
-            out[i] = fade * (mix * wet[static_cast<size_t>(c)] + x) + (1.0f - fade) * x;
+            out[i] = fade * (mix * wet[static_cast<size_t> (c)] + x) + (1.0f - fade) * x;
         }
     }
 }

@@ -15,10 +15,10 @@ namespace morvak::dsp
 inline constexpr int echoNoteDivisionCount = 21;
 
 // The synced echo's division for an "fx1Time" value: round(clamp01(time) x 20), 0..20.
-int echoSyncDivisionIndex(float time);
+int echoSyncDivisionIndex (float time);
 
 // Length in beats of note division index (clamped to 0..20): 1/24 beat up to 6 beats.
-double echoNoteDivisionBeats(int index);
+double echoNoteDivisionBeats (int index);
 
 // A delay of up to six seconds per channel with a tone-shaped, softly saturated feedback path and
 // a ping-pong mode. Its owner hands it the plain knob and switch values before each piece; the
@@ -35,28 +35,28 @@ public:
         double previousAntiderivative = 0.0;
     };
 
-    void prepare(double newSampleRate, int blockSize);
+    void prepare (double newSampleRate, int blockSize);
     void reset();
-    void setTone(float tone);
-    void process(juce::AudioBuffer<float>& buffer);
+    void setTone (float tone);
+    void process (juce::AudioBuffer<float>& buffer);
 
-    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
 
     // Time knob 0..1: 40 ms to 1.2 s, or when synced the note division it selects at the tempo
     // (clamped to 20..400 BPM; a tempo not above 1 BPM, or not finite, keeps the last one).
-    void setTime(float time, bool synced, double bpm) noexcept;
+    void setTime (float time, bool synced, double bpm) noexcept;
 
     // Feedback knob 0..1: up to 0.99 of the repeats fed back.
-    void setFeedback(float feedback) noexcept;
+    void setFeedback (float feedback) noexcept;
 
     // Mix knob 0..1: the wet share, full from 0.8 up.
-    void setMix(float mix) noexcept;
+    void setMix (float mix) noexcept;
 
-    void setPingPong(bool shouldPingPong) noexcept;
+    void setPingPong (bool shouldPingPong) noexcept;
 
     // Whether the echo runs in stereo. The first call after a reset puts the ping-pong share
     // straight at its target instead of gliding there.
-    void setStereo(bool shouldBeStereo) noexcept;
+    void setStereo (bool shouldBeStereo) noexcept;
 
     double sampleRate = 48000.0;
     double tempoBpm = 120.0;
@@ -89,8 +89,8 @@ public:
     bool enabled = false;
 
 private:
-    float readLine(int channel, double delay) const noexcept;
-    float saturate(int channel, float feedbackSignal) noexcept;
+    float readLine (int channel, double delay) const noexcept;
+    float saturate (int channel, float feedbackSignal) noexcept;
 };
 
 } // namespace morvak::dsp

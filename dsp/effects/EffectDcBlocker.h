@@ -14,9 +14,9 @@ struct EffectDcBlocker
     float previousOutput = 0.0f;
 
     // A blocker at about 5 Hz for the given rate.
-    static float coefficientFor(double sampleRate)
+    static float coefficientFor (double sampleRate)
     {
-        return static_cast<float>(std::clamp(1.0 - 31.415926 / sampleRate, 0.9, 0.99999));
+        return static_cast<float> (std::clamp (1.0 - 31.415926 / sampleRate, 0.9, 0.99999));
     }
 
     void clearState() noexcept
@@ -25,10 +25,10 @@ struct EffectDcBlocker
         previousOutput = 0.0f;
     }
 
-    float process(float x) noexcept
+    float process (float x) noexcept
     {
         float y = coefficient * previousOutput + x - previousInput;
-        if (std::abs(y) < 1.0e-20f)
+        if (std::abs (y) < 1.0e-20f)
             y = 0.0f;
         previousInput = x;
         previousOutput = y;

@@ -3,11 +3,11 @@
 namespace morvak::dsp
 {
 
-void FxRack::prepare(double sampleRate, int blockSize)
+void FxRack::prepare (double sampleRate, int blockSize)
 {
-    echo.prepare(sampleRate, blockSize);
-    chamber.prepare(sampleRate, blockSize);
-    contour.prepare(sampleRate);
+    echo.prepare (sampleRate, blockSize);
+    chamber.prepare (sampleRate, blockSize);
+    contour.prepare (sampleRate);
     reset();
 }
 
@@ -18,11 +18,11 @@ void FxRack::reset()
     contour.reset();
 }
 
-void FxRack::process(juce::AudioBuffer<float>& piece)
+void FxRack::process (juce::AudioBuffer<float>& piece)
 {
-    echo.process(piece);
-    chamber.process(piece);
-    contour.process(piece);
+    echo.process (piece);
+    chamber.process (piece);
+    contour.process (piece);
 }
 
 } // namespace morvak::dsp

@@ -14,11 +14,11 @@ namespace morvak::dsp
 struct FxRack
 {
     // Prepares the three effects, then resets them.
-    void prepare(double sampleRate, int blockSize);
+    void prepare (double sampleRate, int blockSize);
     void reset();
 
     // Runs the echo, the chamber and the contour equaliser on the piece, in place.
-    void process(juce::AudioBuffer<float>& piece);
+    void process (juce::AudioBuffer<float>& piece);
 
     EchoEffect echo;
     ChamberEffect chamber;

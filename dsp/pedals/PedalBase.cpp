@@ -7,7 +7,8 @@
 
 namespace morvak::dsp
 {
-static_assert (PedalBase::chunkLength <= AdaaHardClipper::maxRunLength, "the circuits hand whole chunks to their clippers");
+static_assert (PedalBase::chunkLength <= AdaaHardClipper::maxRunLength,
+               "the circuits hand whole chunks to their clippers");
 
 namespace
 {
@@ -99,13 +100,14 @@ void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
         fadeTarget = 0.0f;
     }
 
-    if (! fullyOn)
+    if (!fullyOn)
         for (int channel = 0; channel < numChannels; ++channel)
             dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
     filterInput (buffer, numSamples, numChannels);
 
-    juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
+    juce::dsp::AudioBlock<float> hostBlock (
+        buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
     auto oversampledBlock = oversampler->processSamplesUp (hostBlock);
     const auto numOversampled = numSamples * oversamplingFactor;
     const auto fullyWet = mixTarget == 1.0f && mixSmoothing.getCurrent() == 1.0f;
@@ -115,11 +117,12 @@ void PedalBase::processBlock (juce::AudioBuffer<float>& buffer)
         oversampledChannels[channel] = oversampledBlock.getChannelPointer ((size_t) channel);
 
     for (int start = 0; start < numOversampled; start += chunkLength)
-        processOversampledChunk (oversampledChannels, start, std::min (chunkLength, numOversampled - start), numChannels, fullyWet);
+        processOversampledChunk (
+            oversampledChannels, start, std::min (chunkLength, numOversampled - start), numChannels, fullyWet);
 
     oversampler->processSamplesDown (hostBlock);
 
-    if (! fullyOn)
+    if (!fullyOn)
         applyFade (buffer, numSamples, numChannels, fadeTarget);
 }
 
@@ -142,7 +145,8 @@ void PedalBase::filterInput (juce::AudioBuffer<float>& buffer, int numSamples, i
 
 // The chunk is read from the oversampled channels, run through the circuit and the output stage,
 // and written back; until then the channels hold the dry signal that the mix needs.
-void PedalBase::processOversampledChunk (float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept
+void PedalBase::processOversampledChunk (
+    float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept
 {
     auto* left = channels[0] + start;
     auto* right = channels[numChannels - 1] + start;

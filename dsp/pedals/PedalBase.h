@@ -74,7 +74,8 @@ protected:
 
 private:
     void filterInput (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels) noexcept;
-    void processOversampledChunk (float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept;
+    void processOversampledChunk (
+        float* const* channels, int start, int numSamples, int numChannels, bool fullyWet) noexcept;
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples, int numChannels, float fadeTarget);
 
     std::uint64_t resetCount = 0;

@@ -28,13 +28,20 @@ PedalBase& PedalBoardDsp::getPedal (int pedalIndex) noexcept
 
     switch (pedalIndex)
     {
-        case 1:  return snarl;
-        case 2:  return hyper;
-        case 3:  return chaos;
-        case 4:  return merciless;
-        case 5:  return odx;
-        case 6:  return swole;
-        default: return scream;
+        case 1:
+            return snarl;
+        case 2:
+            return hyper;
+        case 3:
+            return chaos;
+        case 4:
+            return merciless;
+        case 5:
+            return odx;
+        case 6:
+            return swole;
+        default:
+            return scream;
     }
 }
 
@@ -67,7 +74,7 @@ void PedalBoardDsp::process (juce::AudioBuffer<float>& buffer)
 
     // Pedals outside the chain are never enabled; this only lets one that just left fade out.
     for (int pedal = 0; pedal < numPedalModels; ++pedal)
-        if (! ranInSlot[(size_t) pedal])
+        if (!ranInSlot[(size_t) pedal])
             getPedal (pedal).processBlock (buffer);
 }
 } // namespace morvak::dsp

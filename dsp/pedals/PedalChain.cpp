@@ -19,7 +19,7 @@ PedalSlots decodePedalChain (int value, int base)
         const auto digit = value % base;
         value /= base;
 
-        if (digit >= 1 && digit <= numPedalModels && ! used[(size_t) (digit - 1)])
+        if (digit >= 1 && digit <= numPedalModels && !used[(size_t) (digit - 1)])
         {
             slot = digit - 1;
             used[(size_t) (digit - 1)] = true;

@@ -87,7 +87,8 @@ void PedalChaos::update (float dist, float low, float high, float newLevel, floa
     const double h = clamp01 (high);
     crush = newCrush;
 
-    BiquadCoefficients preHighPass, preMid, preLowPass, band1, band2, band3, lowPeak, presence, highShelf, outputLowPass;
+    BiquadCoefficients preHighPass, preMid, preLowPass, band1, band2, band3, lowPeak, presence, highShelf,
+        outputLowPass;
     float levelFactor;
 
     if (crush)
@@ -206,7 +207,8 @@ void PedalChaos::processNormal (StereoSample* __restrict samples, int numSamples
     for (int i = 0; i < numSamples; ++i)
     {
         const auto q = state.secondDcBlocker.process (samples[i]);
-        samples[i] = state.outputLowPass.process (state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q))));
+        samples[i] = state.outputLowPass.process (
+            state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q))));
     }
 }
 

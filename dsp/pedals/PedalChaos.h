@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/EnvelopeFollower.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaHardClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/OnePoleLowPass.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {
@@ -31,9 +31,9 @@ private:
     struct CircuitState
     {
         Biquad burnBandPass;
-        Biquad lowCut;        // LS280, normal voicing
-        Biquad lowShelf;      // LS300, Square voicing
-        Biquad highShelf;     // HS1600, Square voicing
+        Biquad lowCut;    // LS280, normal voicing
+        Biquad lowShelf;  // LS300, Square voicing
+        Biquad highShelf; // HS1600, Square voicing
         DcBlocker burnDcBlocker;
         DcBlocker inputDcBlocker;
         DcBlocker outputDcBlocker;

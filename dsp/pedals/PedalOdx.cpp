@@ -95,7 +95,8 @@ void PedalOdx::update (float drive, float tone, float newLevel, float bass, bool
 
     pushRampInitialised = true;
 
-    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * (push ? 0.2039563f : 0.17358f) / (1.0f + 0.0093f * driveGain));
+    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * (push ? 0.2039563f : 0.17358f)
+              / (1.0f + 0.0093f * driveGain));
     setMix (1.0f);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/LinearRamp.h"
 #include "dsp/blocks/OnePoleLowPass.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {

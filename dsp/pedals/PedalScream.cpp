@@ -88,7 +88,8 @@ void PedalScream::update (float drive, float newTone, float newLevel, float newM
     circuit.toneBright.setCutoff (std::max (5.0, 700.0 + 2500.0 * toneAmount), rate);
 
     const auto voicingGain = focus ? 0.29188f : 0.31062f;
-    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * voicingGain / (1.0f + 0.006f * driveGain) * outputBoost);
+    setLevel (std::pow (10.0f, 0.8f * clamp01 (newLevel) - 0.6f) * voicingGain / (1.0f + 0.006f * driveGain)
+              * outputBoost);
     setMix (clamp01 (newMix));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/OnePoleLowPass.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {
@@ -34,11 +34,11 @@ protected:
 private:
     struct CircuitState
     {
-        OnePoleLowPass inputSplit;     // LPa: its complement is the gain path's high-pass
+        OnePoleLowPass inputSplit;      // LPa: its complement is the gain path's high-pass
         OnePoleLowPass feedbackLowPass; // LPb: the capacitor across the drive pot
-        OnePoleLowPass toneLowPass;    // LPc, 723 Hz
-        OnePoleLowPass toneBright;     // LPd, moved by the tone knob
-        OnePoleLowPass outputLowPass;  // LPe, 6.2 kHz
+        OnePoleLowPass toneLowPass;     // LPc, 723 Hz
+        OnePoleLowPass toneBright;      // LPd, moved by the tone knob
+        OnePoleLowPass outputLowPass;   // LPe, 6.2 kHz
         Biquad focusBandPass;
         Biquad focusPeak;
         AdaaTanhClipper clipper { 1.06, 0.967 };

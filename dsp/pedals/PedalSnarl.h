@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaHardClipper.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/OnePoleLowPass.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {
@@ -36,8 +36,8 @@ private:
         OnePoleLowPass toneBright;      // LPd
         AdaaHardClipper hardClipper;
         AdaaTanhClipper softClipper { 0.608, 1.2156 };
-        DcBlocker clipperDcBlocker;     // DC1
-        DcBlocker orangeDcBlocker;      // DC2
+        DcBlocker clipperDcBlocker; // DC1
+        DcBlocker orangeDcBlocker;  // DC2
         Biquad midScoop;
         Biquad tiltLow;
         Biquad tiltHigh;

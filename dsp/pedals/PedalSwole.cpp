@@ -53,7 +53,8 @@ float PedalSwole::sustainGainFor (float sustain) noexcept
 
 float PedalSwole::levelFor (float loudness, bool withCrunch, bool withScoop) noexcept
 {
-    return std::pow (10.0f, 0.8f * clamp01 (loudness) - 0.6f) * loudnessTable[(withCrunch ? 2 : 0) + (withScoop ? 1 : 0)];
+    return std::pow (10.0f, 0.8f * clamp01 (loudness) - 0.6f)
+           * loudnessTable[(withCrunch ? 2 : 0) + (withScoop ? 1 : 0)];
 }
 
 void PedalSwole::prepare (double hostSampleRate, int maxBlockSize)
@@ -107,8 +108,10 @@ void PedalSwole::updateFilter (float filter, bool scoop)
     const double n0 = (((c + 39000.0) * b + 1.0) * d + c * b * 22000.0) * 100000.0 + b * 8.58e13 + 2.2e9;
     const double n1 = ((g * c + h) * d + f * c) * 100000.0 + 7.26 * (c + d) + 283140.0;
     const double n2 = (d * b + 1.0) * c * 0.01330758;
-    const double d0 = (100000.0 * b * c + 3.9e9 * b + 139000.0) * d + 8.58e13 * b + (2.2e9 * b + 122000.0) * c + d * c + 6.958e9;
-    const double d1 = ((100000.0 * g + 0.001833 + 7.26e-5) * c + 193.3914 + 100000.0 * h) * d + (100000.0 * f + 230.886) * c + 4315740.0;
+    const double d0 =
+        (100000.0 * b * c + 3.9e9 * b + 139000.0) * d + 8.58e13 * b + (2.2e9 * b + 122000.0) * c + d * c + 6.958e9;
+    const double d1 = ((100000.0 * g + 0.001833 + 7.26e-5) * c + 193.3914 + 100000.0 * h) * d
+                      + (100000.0 * f + 230.886) * c + 4315740.0;
     const double d2 = (0.01330758 * b * c + 0.01330758) * d + 0.01330758 * c + 1.330758e-7 * d * c;
 
     // Bilinear transform without prewarping.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/OnePoleLowPass.h"
+#include "dsp/pedals/PedalBase.h"
 
 namespace morvak::dsp
 {
@@ -42,12 +42,12 @@ protected:
 private:
     struct CircuitState
     {
-        OnePoleLowPass inputCoupling;       // LP30
-        OnePoleLowPass firstCoupling;       // LP35a
-        OnePoleLowPass secondCoupling;      // LP35b
-        OnePoleLowPass firstLowPass;        // LP5200a
-        OnePoleLowPass secondLowPass;       // LP5200b
-        OnePoleLowPass outputLowPass;       // LP9000
+        OnePoleLowPass inputCoupling;  // LP30
+        OnePoleLowPass firstCoupling;  // LP35a
+        OnePoleLowPass secondCoupling; // LP35b
+        OnePoleLowPass firstLowPass;   // LP5200a
+        OnePoleLowPass secondLowPass;  // LP5200b
+        OnePoleLowPass outputLowPass;  // LP9000
         AdaaTanhClipper preClipper { 1.0, 1.0 };
         AdaaTanhClipper firstClipper { 1.04, 0.978 };
         AdaaTanhClipper secondClipper { 1.04, 0.978 };

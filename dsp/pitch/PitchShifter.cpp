@@ -6,21 +6,18 @@
 namespace morvak::dsp
 {
 
-PitchShifter::PitchShifter()
-    : engine(std::make_unique<PitchShifterEngine>())
-{
-}
+PitchShifter::PitchShifter() : engine (std::make_unique<PitchShifterEngine>()) {}
 
-void PitchShifter::prepare(double sampleRate, int /*blockSize*/, int numChannels)
+void PitchShifter::prepare (double sampleRate, int /*blockSize*/, int numChannels)
 {
     if (engine == nullptr)
         engine = std::make_unique<PitchShifterEngine>();
 
-    engine->prepare(sampleRate, numChannels);
+    engine->prepare (sampleRate, numChannels);
 
-    const double rate = PitchShifterEngine::clampSampleRate(sampleRate);
-    fadeStep = 1.0f / static_cast<float>(std::max(1L, std::lround(0.02 * rate)));
-    startDelayLength = static_cast<int>(std::lround(0.04 * rate)) + 4;
+    const double rate = PitchShifterEngine::clampSampleRate (sampleRate);
+    fadeStep = 1.0f / static_cast<float> (std::max (1L, std::lround (0.02 * rate)));
+    startDelayLength = static_cast<int> (std::lround (0.04 * rate)) + 4;
     resetRunState();
 }
 
@@ -39,25 +36,25 @@ void PitchShifter::resetRunState() noexcept
     active = running;
 }
 
-void PitchShifter::setSemitones(int newSemitones) noexcept
+void PitchShifter::setSemitones (int newSemitones) noexcept
 {
-    semitones = std::clamp(newSemitones, PitchShifterEngine::minSemitones, PitchShifterEngine::maxSemitones);
+    semitones = std::clamp (newSemitones, PitchShifterEngine::minSemitones, PitchShifterEngine::maxSemitones);
 }
 
-void PitchShifter::processSingleChannel(float* samples, int numSamples) noexcept
+void PitchShifter::processSingleChannel (float* samples, int numSamples) noexcept
 {
     float* channels[1] = { samples };
-    process(channels, 1, numSamples);
+    process (channels, 1, numSamples);
 }
 
-void PitchShifter::process(float* const* channels, int numChannels, int numSamples) noexcept
+void PitchShifter::process (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    if (channels == nullptr || numChannels <= 0 || numSamples <= 0 || engine == nullptr || ! engine->isPrepared())
+    if (channels == nullptr || numChannels <= 0 || numSamples <= 0 || engine == nullptr || !engine->isPrepared())
         return;
 
-    engine->requestSemitones(semitones);
+    engine->requestSemitones (semitones);
 
-    if (enabled && ! running)
+    if (enabled && !running)
     {
         // Start from a clean engine and stay dry until it holds enough signal to read from.
         engine->reset();
@@ -68,14 +65,14 @@ void PitchShifter::process(float* const* channels, int numChannels, int numSampl
 
     const bool pointersPresent = channels[0] != nullptr && (numChannels < 2 || channels[1] != nullptr);
     if (running && enabled && semitones != 0 && startDelay == 0 && wetGain == 1.0f && pointersPresent)
-        engine->processBlock(channels[0], numChannels > 1 ? channels[1] : nullptr, numSamples);
+        engine->processBlock (channels[0], numChannels > 1 ? channels[1] : nullptr, numSamples);
     else if (running)
-        processWithFade(channels, numChannels, numSamples);
+        processWithFade (channels, numChannels, numSamples);
 
     active = running;
 }
 
-void PitchShifter::processWithFade(float* const* channels, int numChannels, int numSamples) noexcept
+void PitchShifter::processWithFade (float* const* channels, int numChannels, int numSamples) noexcept
 {
     const bool linked = engine->getNumChannels() == 2;
     float* left = channels[0];
@@ -88,9 +85,9 @@ void PitchShifter::processWithFade(float* const* channels, int numChannels, int 
         float wetLeft = dryLeft;
         float wetRight = dryRight;
         if (linked)
-            engine->processFrame(wetLeft, wetRight);
+            engine->processFrame (wetLeft, wetRight);
         else
-            wetLeft = engine->processSample(dryLeft);
+            wetLeft = engine->processSample (dryLeft);
 
         if (startDelay > 0)
             --startDelay;
@@ -106,7 +103,7 @@ void PitchShifter::processWithFade(float* const* channels, int numChannels, int 
             {
                 const float next = wetGain < target ? wetGain + fadeStep : wetGain - fadeStep;
                 // Snap the last step so the fade takes exactly its length despite rounding.
-                wetGain = std::abs(target - next) < 0.5f * fadeStep ? target : std::clamp(next, 0.0f, 1.0f);
+                wetGain = std::abs (target - next) < 0.5f * fadeStep ? target : std::clamp (next, 0.0f, 1.0f);
             }
         }
 
@@ -118,7 +115,7 @@ void PitchShifter::processWithFade(float* const* channels, int numChannels, int 
                 right[i] = dryRight + (wetRight - dryRight) * wetGain;
         }
 
-        if (! enabled && wetGain == 0.0f)
+        if (!enabled && wetGain == 0.0f)
             running = false;
     }
 }

@@ -16,16 +16,16 @@ class PitchShifter
 public:
     PitchShifter();
 
-    PitchShifter(PitchShifter&&) noexcept = default;
-    PitchShifter& operator=(PitchShifter&&) noexcept = default;
+    PitchShifter (PitchShifter&&) noexcept = default;
+    PitchShifter& operator= (PitchShifter&&) noexcept = default;
 
     // blockSize is not needed: the stage works sample by sample.
-    void prepare(double sampleRate, int blockSize, int numChannels);
+    void prepare (double sampleRate, int blockSize, int numChannels);
     void reset() noexcept;
 
-    void setSemitones(int semitones) noexcept;
+    void setSemitones (int semitones) noexcept;
     int getSemitones() const noexcept { return semitones; }
-    void setEnabled(bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
     bool isEnabled() const noexcept { return enabled; }
 
     // The stage was running at the end of the last process call.
@@ -33,12 +33,12 @@ public:
     int getLatencySamples() const noexcept { return engine != nullptr ? engine->getLatencySamples() : 0; }
 
     // In place on the first min(numChannels, 2) channels; a missing second channel reads as 0.
-    void process(float* const* channels, int numChannels, int numSamples) noexcept;
-    void processSingleChannel(float* samples, int numSamples) noexcept;
+    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processSingleChannel (float* samples, int numSamples) noexcept;
 
 private:
     void resetRunState() noexcept;
-    void processWithFade(float* const* channels, int numChannels, int numSamples) noexcept;
+    void processWithFade (float* const* channels, int numChannels, int numSamples) noexcept;
 
     std::unique_ptr<PitchShifterEngine> engine;
     int semitones = 0;

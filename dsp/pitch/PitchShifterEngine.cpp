@@ -14,83 +14,83 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double flushThreshold = 1e-20;
 
 template <typename T>
-void flushTiny(T& value) noexcept
+void flushTiny (T& value) noexcept
 {
-    if (std::abs(value) < static_cast<T>(flushThreshold))
-        value = T(0);
+    if (std::abs (value) < static_cast<T> (flushThreshold))
+        value = T (0);
 }
 
-double followerCoefficient(double seconds, double rate)
+double followerCoefficient (double seconds, double rate)
 {
-    return 1.0 - std::exp(-1.0 / (seconds * rate));
+    return 1.0 - std::exp (-1.0 / (seconds * rate));
 }
 } // namespace
 
-double PitchShifterEngine::clampSampleRate(double rate) noexcept
+double PitchShifterEngine::clampSampleRate (double rate) noexcept
 {
-    if (! std::isfinite(rate))
+    if (!std::isfinite (rate))
         return 48000.0;
-    return std::clamp(rate, 8000.0, 768000.0);
+    return std::clamp (rate, 8000.0, 768000.0);
 }
 
-void PitchShifterEngine::prepare(double rate, int channels)
+void PitchShifterEngine::prepare (double rate, int channels)
 {
-    if (! std::isfinite(rate) || rate <= 0.0)
+    if (!std::isfinite (rate) || rate <= 0.0)
     {
         reset();
         prepared = false;
         return;
     }
 
-    sampleRate = clampSampleRate(rate);
-    numChannels = std::clamp(channels, 1, 2);
+    sampleRate = clampSampleRate (rate);
+    numChannels = std::clamp (channels, 1, 2);
     defaultPeriod = 0.024 * sampleRate;
     maximumPeriod = 0.06 * sampleRate;
-    hop = std::max(8, static_cast<int>(std::lround(0.002 * sampleRate)));
+    hop = std::max (8, static_cast<int> (std::lround (0.002 * sampleRate)));
     minimumDelay = hop + 4;
 
     const double wantedRing = 0.16 * sampleRate + 256.0;
     ringSize = 1;
-    while (static_cast<double>(ringSize) < wantedRing)
+    while (static_cast<double> (ringSize) < wantedRing)
         ringSize <<= 1;
     mask = ringSize - 1;
     for (auto& ring : rings)
-        ring.assign(static_cast<std::size_t>(ringSize), 0.0f);
+        ring.assign (static_cast<std::size_t> (ringSize), 0.0f);
 
-    decimation = std::max(1, static_cast<int>(std::lround(sampleRate / 4000.0)));
+    decimation = std::max (1, static_cast<int> (std::lround (sampleRate / 4000.0)));
     analysisRate = sampleRate / decimation;
-    minLag = std::max(2, static_cast<int>(std::ceil(0.002 * analysisRate)));
-    maxLag = std::min(300, static_cast<int>(std::floor(0.06 * analysisRate)));
-    trackerInterval = std::max(8, static_cast<int>(std::lround(0.016 * analysisRate)));
+    minLag = std::max (2, static_cast<int> (std::ceil (0.002 * analysisRate)));
+    maxLag = std::min (300, static_cast<int> (std::floor (0.06 * analysisRate)));
+    trackerInterval = std::max (8, static_cast<int> (std::lround (0.016 * analysisRate)));
 
-    lowPassCoefficient = static_cast<float>(1.0 - std::exp(-2.0 * pi * 900.0 / sampleRate));
-    highBandCoefficient = static_cast<float>(1.0 - std::exp(-2.0 * pi * 1800.0 / sampleRate));
-    highFastCoefficient = followerCoefficient(0.001, analysisRate);
-    highSlowCoefficient = followerCoefficient(0.012, analysisRate);
-    lowFastCoefficient = followerCoefficient(0.002, analysisRate);
-    lowSlowCoefficient = followerCoefficient(0.030, analysisRate);
+    lowPassCoefficient = static_cast<float> (1.0 - std::exp (-2.0 * pi * 900.0 / sampleRate));
+    highBandCoefficient = static_cast<float> (1.0 - std::exp (-2.0 * pi * 1800.0 / sampleRate));
+    highFastCoefficient = followerCoefficient (0.001, analysisRate);
+    highSlowCoefficient = followerCoefficient (0.012, analysisRate);
+    lowFastCoefficient = followerCoefficient (0.002, analysisRate);
+    lowSlowCoefficient = followerCoefficient (0.030, analysisRate);
 
     for (int i = 0; i < crossfadeTableSize; ++i)
     {
-        const double s = std::sin(pi * i / 4096.0);
-        sineSquaredTable[static_cast<std::size_t>(i)] = static_cast<float>(s * s);
+        const double s = std::sin (pi * i / 4096.0);
+        sineSquaredTable[static_cast<std::size_t> (i)] = static_cast<float> (s * s);
     }
-    hopWindow.resize(static_cast<std::size_t>(hop));
+    hopWindow.resize (static_cast<std::size_t> (hop));
     for (int j = 0; j < hop; ++j)
     {
         const double position = 2048.0 * j / hop;
-        const auto index = static_cast<int>(position);
-        const auto fraction = static_cast<float>(position - index);
-        const float a = sineSquaredTable[static_cast<std::size_t>(index)];
-        const float b = sineSquaredTable[static_cast<std::size_t>(index + 1)];
-        hopWindow[static_cast<std::size_t>(j)] = a + (b - a) * fraction;
+        const auto index = static_cast<int> (position);
+        const auto fraction = static_cast<float> (position - index);
+        const float a = sineSquaredTable[static_cast<std::size_t> (index)];
+        const float b = sineSquaredTable[static_cast<std::size_t> (index + 1)];
+        hopWindow[static_cast<std::size_t> (j)] = a + (b - a) * fraction;
     }
 
     for (int k = minSemitones; k <= maxSemitones; ++k)
-        ratioTable[static_cast<std::size_t>(k - minSemitones)] = std::pow(2.0, k / 12.0);
+        ratioTable[static_cast<std::size_t> (k - minSemitones)] = std::pow (2.0, k / 12.0);
 
     // A refinement looks at most one decimation step (plus the parabola's neighbour) either side.
-    correlationCache.assign(static_cast<std::size_t>(2 * decimation + 3), 0.0);
+    correlationCache.assign (static_cast<std::size_t> (2 * decimation + 3), 0.0);
 
     prepared = true;
     reset();
@@ -99,9 +99,9 @@ void PitchShifterEngine::prepare(double rate, int channels)
 void PitchShifterEngine::reset() noexcept
 {
     for (auto& ring : rings)
-        std::fill(ring.begin(), ring.end(), 0.0f);
+        std::fill (ring.begin(), ring.end(), 0.0f);
     for (auto& ring : decimatedRings)
-        ring.fill(0.0f);
+        ring.fill (0.0f);
     writePosition = 0;
     decimatedWrite = 0;
     decimatedFilled = 0;
@@ -112,7 +112,7 @@ void PitchShifterEngine::reset() noexcept
     highRising = false;
     onsetPosition = 0;
     highHold = 0;
-    highFastHistory.fill(0.0);
+    highFastHistory.fill (0.0);
     highFastHistoryWrite = 0;
     lowFast = lowSlow = 0.0;
     lowRising = false;
@@ -144,38 +144,44 @@ void PitchShifterEngine::reset() noexcept
     sampleCount = 0;
 }
 
-void PitchShifterEngine::requestSemitones(int semitones) noexcept
+void PitchShifterEngine::requestSemitones (int semitones) noexcept
 {
-    requestedSemitones = std::clamp(semitones, minSemitones, maxSemitones);
+    requestedSemitones = std::clamp (semitones, minSemitones, maxSemitones);
 }
 
-void PitchShifterEngine::analyseDecimatedSingle() noexcept { analyseDecimated<1>(); }
-void PitchShifterEngine::analyseDecimatedLinked() noexcept { analyseDecimated<2>(); }
+void PitchShifterEngine::analyseDecimatedSingle() noexcept
+{
+    analyseDecimated<1>();
+}
+void PitchShifterEngine::analyseDecimatedLinked() noexcept
+{
+    analyseDecimated<2>();
+}
 
 template <int Channels>
 void PitchShifterEngine::analyseDecimated() noexcept
 {
-    const auto count = static_cast<std::int64_t>(sampleCount);
+    const auto count = static_cast<std::int64_t> (sampleCount);
 
     // High band: short bursts of energy above the cascade mark attacks.
     const double energy = energyAccumulator / decimation;
     energyAccumulator = 0.0;
     highFast += highFastCoefficient * (energy - highFast);
     highSlow += highSlowCoefficient * (energy - highSlow);
-    flushTiny(highFast);
-    flushTiny(highSlow);
-    highFastHistory[static_cast<std::size_t>(highFastHistoryWrite)] = highFast;
+    flushTiny (highFast);
+    flushTiny (highSlow);
+    highFastHistory[static_cast<std::size_t> (highFastHistoryWrite)] = highFast;
     const bool highRisingNow = energy > 1e-12 && energy > 2.0 * highSlow;
-    if (highRisingNow && ! highRising)
-        onsetPosition = std::max<std::int64_t>(0, count - (decimation - 1));
+    if (highRisingNow && !highRising)
+        onsetPosition = std::max<std::int64_t> (0, count - (decimation - 1));
     highRising = highRisingNow;
     if (highHold > 0)
         --highHold;
-    if (highFast > 1e-10 && highFast > 6.0 * highSlow && highHold == 0 && ! repeatsTheLastPeriod())
+    if (highFast > 1e-10 && highFast > 6.0 * highSlow && highHold == 0 && !repeatsTheLastPeriod())
     {
-        highHold = static_cast<int>(0.02 * analysisRate);
+        highHold = static_cast<int> (0.02 * analysisRate);
         if (lowEventCount > 0)
-            requestAnalysis(highRising ? count - onsetPosition : 0);
+            requestAnalysis (highRising ? count - onsetPosition : 0);
     }
 
     highFastHistoryWrite = (highFastHistoryWrite + 1) & (highBandHistorySize - 1);
@@ -184,27 +190,27 @@ void PitchShifterEngine::analyseDecimated() noexcept
     double lowEnergy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
-        auto& state = analysis[static_cast<std::size_t>(c)];
+        auto& state = analysis[static_cast<std::size_t> (c)];
         for (auto& s : state.lowPass)
-            flushTiny(s);
-        flushTiny(state.highBandSmoother);
+            flushTiny (s);
+        flushTiny (state.highBandSmoother);
         const float value = state.lowPass[3];
-        decimatedRings[static_cast<std::size_t>(c)][static_cast<std::size_t>(decimatedWrite)] = value;
-        lowEnergy += static_cast<double>(value) * value;
+        decimatedRings[static_cast<std::size_t> (c)][static_cast<std::size_t> (decimatedWrite)] = value;
+        lowEnergy += static_cast<double> (value) * value;
     }
     decimatedWrite = (decimatedWrite + 1) & (decimatedRingSize - 1);
-    decimatedFilled = std::min(decimatedFilled + 1, decimatedRingSize);
+    decimatedFilled = std::min (decimatedFilled + 1, decimatedRingSize);
 
     lowFast += lowFastCoefficient * (lowEnergy - lowFast);
     lowSlow += lowSlowCoefficient * (lowEnergy - lowSlow);
-    flushTiny(lowFast);
-    flushTiny(lowSlow);
+    flushTiny (lowFast);
+    flushTiny (lowSlow);
     const bool lowRisingNow = lowEnergy > 1e-10 && lowEnergy > 2.0 * lowSlow;
     // Counted in full-rate samples, like the high band's onset offset.
-    if (lowRisingNow && ! lowRising)
+    if (lowRisingNow && !lowRising)
         samplesSinceRise = 0;
     else
-        samplesSinceRise = std::min(samplesSinceRise + decimation, 1000000);
+        samplesSinceRise = std::min (samplesSinceRise + decimation, 1000000);
     lowRising = lowRisingNow;
     if (lowHold > 0)
         --lowHold;
@@ -215,8 +221,8 @@ void PitchShifterEngine::analyseDecimated() noexcept
         confirmationCount = 0;
         locked = false;
         missCount = 0;
-        lowHold = static_cast<int>(0.05 * analysisRate);
-        requestAnalysis(lowRising ? samplesSinceRise : 0);
+        lowHold = static_cast<int> (0.05 * analysisRate);
+        requestAnalysis (lowRising ? samplesSinceRise : 0);
     }
 
     if (++trackerCounter >= trackerInterval)
@@ -242,12 +248,12 @@ void PitchShifterEngine::analyseDecimated() noexcept
 // attack. A burst no stronger than twice the one a locked period earlier is the waveform repeating.
 bool PitchShifterEngine::repeatsTheLastPeriod() const noexcept
 {
-    if (! locked)
+    if (!locked)
         return false;
 
     constexpr double newBurstRatio = 2.0;
     constexpr int jitter = 2;
-    const auto lag = static_cast<int>(std::lround(trackedPeriod / decimation));
+    const auto lag = static_cast<int> (std::lround (trackedPeriod / decimation));
     if (lag + jitter >= highBandHistorySize)
         return false;
 
@@ -255,16 +261,16 @@ bool PitchShifterEngine::repeatsTheLastPeriod() const noexcept
     for (int offset = lag - jitter; offset <= lag + jitter; ++offset)
     {
         const int index = (highFastHistoryWrite - offset) & (highBandHistorySize - 1);
-        previous = std::max(previous, highFastHistory[static_cast<std::size_t>(index)]);
+        previous = std::max (previous, highFastHistory[static_cast<std::size_t> (index)]);
     }
     return highFast <= newBurstRatio * previous;
 }
 
-void PitchShifterEngine::requestAnalysis(std::int64_t offset) noexcept
+void PitchShifterEngine::requestAnalysis (std::int64_t offset) noexcept
 {
-    offset = std::max<std::int64_t>(offset, 0);
-    const std::int64_t position = std::max<std::int64_t>(0, static_cast<std::int64_t>(sampleCount) - offset);
-    if (requestCount > 0 && position - lastRequestPosition < static_cast<std::int64_t>(0.02 * sampleRate))
+    offset = std::max<std::int64_t> (offset, 0);
+    const std::int64_t position = std::max<std::int64_t> (0, static_cast<std::int64_t> (sampleCount) - offset);
+    if (requestCount > 0 && position - lastRequestPosition < static_cast<std::int64_t> (0.02 * sampleRate))
         return;
 
     lastRequestPosition = position;
@@ -277,85 +283,98 @@ void PitchShifterEngine::requestAnalysis(std::int64_t offset) noexcept
     }
 }
 
-void PitchShifterEngine::trackPeriod() noexcept { trackPeriodOver<1>(); }
-void PitchShifterEngine::trackPeriodLinked() noexcept { trackPeriodOver<2>(); }
-
-double PitchShifterEngine::refinePeriod(double period, bool narrow) noexcept
+void PitchShifterEngine::trackPeriod() noexcept
 {
-    return refinePeriodOver<1>(period, narrow);
+    trackPeriodOver<1>();
+}
+void PitchShifterEngine::trackPeriodLinked() noexcept
+{
+    trackPeriodOver<2>();
 }
 
-double PitchShifterEngine::refinePeriodLinked(double period, bool narrow) noexcept
+double PitchShifterEngine::refinePeriod (double period, bool narrow) noexcept
 {
-    return refinePeriodOver<2>(period, narrow);
+    return refinePeriodOver<1> (period, narrow);
 }
 
-double PitchShifterEngine::correlationAtLag(int lag) noexcept { return correlationAtLagOver<1>(lag); }
-double PitchShifterEngine::correlationAtLagLinked(int lag) noexcept { return correlationAtLagOver<2>(lag); }
+double PitchShifterEngine::refinePeriodLinked (double period, bool narrow) noexcept
+{
+    return refinePeriodOver<2> (period, narrow);
+}
+
+double PitchShifterEngine::correlationAtLag (int lag) noexcept
+{
+    return correlationAtLagOver<1> (lag);
+}
+double PitchShifterEngine::correlationAtLagLinked (int lag) noexcept
+{
+    return correlationAtLagOver<2> (lag);
+}
 
 template <int Channels>
-double PitchShifterEngine::correlationAtLagOver(int lag) noexcept
+double PitchShifterEngine::correlationAtLagOver (int lag) noexcept
 {
     const int slot = lag - correlationCacheBase;
-    const bool cacheable = slot >= 0 && slot < static_cast<int>(correlationCache.size());
-    if (cacheable && ! std::isnan(correlationCache[static_cast<std::size_t>(slot)]))
-        return correlationCache[static_cast<std::size_t>(slot)];
+    const bool cacheable = slot >= 0 && slot < static_cast<int> (correlationCache.size());
+    if (cacheable && !std::isnan (correlationCache[static_cast<std::size_t> (slot)]))
+        return correlationCache[static_cast<std::size_t> (slot)];
 
     double product = 0.0;
     double energy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
-        const auto& ring = rings[static_cast<std::size_t>(c)];
-        const auto& ref = reference[static_cast<std::size_t>(c)];
-        std::uint64_t index = (writePosition - static_cast<std::uint64_t>(lag)) & mask;
-        const auto stride = static_cast<std::uint64_t>(decimation);
+        const auto& ring = rings[static_cast<std::size_t> (c)];
+        const auto& ref = reference[static_cast<std::size_t> (c)];
+        std::uint64_t index = (writePosition - static_cast<std::uint64_t> (lag)) & mask;
+        const auto stride = static_cast<std::uint64_t> (decimation);
         for (int k = 0; k < referenceLength; ++k)
         {
             const double b = ring[index];
-            product += ref[static_cast<std::size_t>(k)] * b;
+            product += ref[static_cast<std::size_t> (k)] * b;
             energy += b * b;
             index = (index - stride) & mask;
         }
     }
 
-    const double r = energy < 1e-12 ? -1.0 : product / std::sqrt(energy * referenceEnergy);
+    const double r = energy < 1e-12 ? -1.0 : product / std::sqrt (energy * referenceEnergy);
     if (cacheable)
-        correlationCache[static_cast<std::size_t>(slot)] = r;
+        correlationCache[static_cast<std::size_t> (slot)] = r;
     return r;
 }
 
 template <int Channels>
-double PitchShifterEngine::refinePeriodOver(double period, bool narrow) noexcept
+double PitchShifterEngine::refinePeriodOver (double period, bool narrow) noexcept
 {
     referenceEnergy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
-        const auto& ring = rings[static_cast<std::size_t>(c)];
-        auto& ref = reference[static_cast<std::size_t>(c)];
+        const auto& ring = rings[static_cast<std::size_t> (c)];
+        auto& ref = reference[static_cast<std::size_t> (c)];
         std::uint64_t index = writePosition;
         for (int k = 0; k < referenceLength; ++k)
         {
             const float a = ring[index];
-            ref[static_cast<std::size_t>(k)] = a;
-            referenceEnergy += static_cast<double>(a) * a;
-            index = (index - static_cast<std::uint64_t>(decimation)) & mask;
+            ref[static_cast<std::size_t> (k)] = a;
+            referenceEnergy += static_cast<double> (a) * a;
+            index = (index - static_cast<std::uint64_t> (decimation)) & mask;
         }
     }
     if (referenceEnergy < 1e-12)
         return period;
 
-    const auto centre = static_cast<int>(std::lround(period));
+    const auto centre = static_cast<int> (std::lround (period));
     correlationCacheBase = centre - decimation - 1;
-    std::fill(correlationCache.begin(), correlationCache.end(), std::numeric_limits<double>::quiet_NaN());
+    std::fill (correlationCache.begin(), correlationCache.end(), std::numeric_limits<double>::quiet_NaN());
 
     int best = -1;
     double bestCorrelation = -std::numeric_limits<double>::infinity();
-    const auto searchAround = [&](int halfWidth) {
+    const auto searchAround = [&] (int halfWidth)
+    {
         for (int lag = centre - halfWidth; lag <= centre + halfWidth; ++lag)
         {
             if (lag <= 3 || lag > maximumPeriod)
                 continue;
-            const double r = correlationAtLagOver<Channels>(lag);
+            const double r = correlationAtLagOver<Channels> (lag);
             if (r > bestCorrelation)
             {
                 bestCorrelation = r;
@@ -365,19 +384,19 @@ double PitchShifterEngine::refinePeriodOver(double period, bool narrow) noexcept
     };
 
     const int halfWidth = (narrow && decimation > 1) ? 2 : decimation;
-    searchAround(halfWidth);
+    searchAround (halfWidth);
     if (narrow && halfWidth < decimation
         && (best == centre - halfWidth || best == centre + halfWidth || bestCorrelation < 0.92))
-        searchAround(decimation);
+        searchAround (decimation);
     if (best < 0)
         return period;
 
-    const double before = correlationAtLagOver<Channels>(best - 1);
-    const double after = correlationAtLagOver<Channels>(best + 1);
+    const double before = correlationAtLagOver<Channels> (best - 1);
+    const double after = correlationAtLagOver<Channels> (best + 1);
     const double curvature = before - 2.0 * bestCorrelation + after;
     double delta = 0.0;
     if (curvature < -1e-8)
-        delta = std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5);
+        delta = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
 
     refinementConfidence = bestCorrelation - 0.25 * (before - after) * delta;
     farJump = best <= centre - decimation || best >= centre + decimation;
@@ -385,21 +404,21 @@ double PitchShifterEngine::refinePeriodOver(double period, bool narrow) noexcept
 }
 
 template <int Channels>
-double PitchShifterEngine::decimatedCorrelation(int lag, double newestEnergy) const noexcept
+double PitchShifterEngine::decimatedCorrelation (int lag, double newestEnergy) const noexcept
 {
     double product = 0.0;
     double energy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
-        const auto& samples = decimatedScratch[static_cast<std::size_t>(c)];
+        const auto& samples = decimatedScratch[static_cast<std::size_t> (c)];
         for (int k = 0; k < referenceLength; ++k)
         {
-            const double older = samples[static_cast<std::size_t>(k + lag)];
-            product += samples[static_cast<std::size_t>(k)] * older;
+            const double older = samples[static_cast<std::size_t> (k + lag)];
+            product += samples[static_cast<std::size_t> (k)] * older;
             energy += older * older;
         }
     }
-    return energy < 1e-12 ? -1.0 : product / std::sqrt(energy * newestEnergy);
+    return energy < 1e-12 ? -1.0 : product / std::sqrt (energy * newestEnergy);
 }
 
 namespace
@@ -436,18 +455,18 @@ void PitchShifterEngine::trackPeriodOver() noexcept
     if (lock.searchSkipped)
         return;
 
-    const int longestLag = std::min(decimatedFilled - referenceLength, maxLag);
-    const double newestEnergy = copyNewestDecimated<Channels>(longestLag + referenceLength);
+    const int longestLag = std::min (decimatedFilled - referenceLength, maxLag);
+    const double newestEnergy = copyNewestDecimated<Channels> (longestLag + referenceLength);
     if (newestEnergy < silentEnergy)
         return;
 
-    const auto candidates = strongestLags<Channels>(longestLag, newestEnergy);
-    const auto best = bestRefinedCandidate<Channels>(candidates, longestLag, newestEnergy);
+    const auto candidates = strongestLags<Channels> (longestLag, newestEnergy);
+    const auto best = bestRefinedCandidate<Channels> (candidates, longestLag, newestEnergy);
 
     if (best.score < periodicScore)
-        holdOrReleaseLock(lock);
+        holdOrReleaseLock (lock);
     else
-        confirmPeriod<Channels>(best.lag, lock);
+        confirmPeriod<Channels> (best.lag, lock);
 }
 
 // While locked, a cheap refinement around the tracked period usually suffices; every eighth run
@@ -456,12 +475,13 @@ template <int Channels>
 PitchShifterEngine::LockCheck PitchShifterEngine::checkLockedPeriod() noexcept
 {
     LockCheck lock;
-    if (! locked)
+    if (!locked)
         return lock;
 
-    lock.period = refinePeriodOver<Channels>(trackedPeriod, true);
+    lock.period = refinePeriodOver<Channels> (trackedPeriod, true);
     lock.confidence = refinementConfidence;
-    lock.acceptable = ! farJump && lock.confidence >= holdLockConfidence && std::abs(lock.period - trackedPeriod) < decimation;
+    lock.acceptable =
+        !farJump && lock.confidence >= holdLockConfidence && std::abs (lock.period - trackedPeriod) < decimation;
     lock.strong = lock.acceptable && lock.confidence >= skipSearchConfidence;
     if (lock.strong && skipCount < searchesSkippedInARow)
     {
@@ -478,48 +498,49 @@ PitchShifterEngine::LockCheck PitchShifterEngine::checkLockedPeriod() noexcept
 // Copies the newest span of the decimated ring into the scratch, newest sample first, and
 // returns the energy of the newest reference length.
 template <int Channels>
-double PitchShifterEngine::copyNewestDecimated(int span) noexcept
+double PitchShifterEngine::copyNewestDecimated (int span) noexcept
 {
     double newestEnergy = 0.0;
     for (int c = 0; c < Channels; ++c)
     {
-        const auto& ring = decimatedRings[static_cast<std::size_t>(c)];
-        auto& scratch = decimatedScratch[static_cast<std::size_t>(c)];
+        const auto& ring = decimatedRings[static_cast<std::size_t> (c)];
+        auto& scratch = decimatedScratch[static_cast<std::size_t> (c)];
         int index = (decimatedWrite - 1) & (decimatedRingSize - 1);
         for (int k = 0; k < span; ++k)
         {
-            scratch[static_cast<std::size_t>(k)] = ring[static_cast<std::size_t>(index)];
+            scratch[static_cast<std::size_t> (k)] = ring[static_cast<std::size_t> (index)];
             index = (index - 1) & (decimatedRingSize - 1);
         }
         for (int k = 0; k < referenceLength; ++k)
-            newestEnergy += static_cast<double>(scratch[static_cast<std::size_t>(k)]) * scratch[static_cast<std::size_t>(k)];
+            newestEnergy +=
+                static_cast<double> (scratch[static_cast<std::size_t> (k)]) * scratch[static_cast<std::size_t> (k)];
     }
     return newestEnergy;
 }
 
 // The lags (every second one) with the highest correlations, best first; -1 where fewer exist.
 template <int Channels>
-auto PitchShifterEngine::strongestLags(int longestLag, double newestEnergy) const noexcept
+auto PitchShifterEngine::strongestLags (int longestLag, double newestEnergy) const noexcept
     -> std::array<int, candidateCount>
 {
     std::array<int, candidateCount> candidateLags {};
     std::array<double, candidateCount> candidateScores {};
-    candidateLags.fill(-1);
-    candidateScores.fill(-std::numeric_limits<double>::infinity());
+    candidateLags.fill (-1);
+    candidateScores.fill (-std::numeric_limits<double>::infinity());
     for (int lag = minLag; lag <= longestLag; lag += 2)
     {
-        const double r = decimatedCorrelation<Channels>(lag, newestEnergy);
+        const double r = decimatedCorrelation<Channels> (lag, newestEnergy);
         if (r <= candidateScores[candidateCount - 1])
             continue;
         int place = candidateCount - 1;
-        while (place > 0 && r > candidateScores[static_cast<std::size_t>(place - 1)])
+        while (place > 0 && r > candidateScores[static_cast<std::size_t> (place - 1)])
         {
-            candidateScores[static_cast<std::size_t>(place)] = candidateScores[static_cast<std::size_t>(place - 1)];
-            candidateLags[static_cast<std::size_t>(place)] = candidateLags[static_cast<std::size_t>(place - 1)];
+            candidateScores[static_cast<std::size_t> (place)] = candidateScores[static_cast<std::size_t> (place - 1)];
+            candidateLags[static_cast<std::size_t> (place)] = candidateLags[static_cast<std::size_t> (place - 1)];
             --place;
         }
-        candidateScores[static_cast<std::size_t>(place)] = r;
-        candidateLags[static_cast<std::size_t>(place)] = lag;
+        candidateScores[static_cast<std::size_t> (place)] = r;
+        candidateLags[static_cast<std::size_t> (place)] = lag;
     }
     return candidateLags;
 }
@@ -527,7 +548,7 @@ auto PitchShifterEngine::strongestLags(int longestLag, double newestEnergy) cons
 // Each candidate is refined around its neighbours; a shorter lag wins a near tie, which keeps the
 // tracker off multiples of the period.
 template <int Channels>
-PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate(
+PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate (
     const std::array<int, candidateCount>& candidates, int longestLag, double newestEnergy) const noexcept
 {
     SearchResult best { 0.0, -std::numeric_limits<double>::infinity() };
@@ -537,9 +558,9 @@ PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate(
             continue;
         int peak = candidate;
         double peakScore = -std::numeric_limits<double>::infinity();
-        for (int lag = std::max(minLag, candidate - 2); lag <= std::min(longestLag, candidate + 2); ++lag)
+        for (int lag = std::max (minLag, candidate - 2); lag <= std::min (longestLag, candidate + 2); ++lag)
         {
-            const double r = decimatedCorrelation<Channels>(lag, newestEnergy);
+            const double r = decimatedCorrelation<Channels> (lag, newestEnergy);
             if (r > peakScore)
             {
                 peakScore = r;
@@ -550,12 +571,12 @@ PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate(
         double score = peakScore;
         if (peak > minLag && peak < longestLag)
         {
-            const double before = decimatedCorrelation<Channels>(peak - 1, newestEnergy);
-            const double after = decimatedCorrelation<Channels>(peak + 1, newestEnergy);
+            const double before = decimatedCorrelation<Channels> (peak - 1, newestEnergy);
+            const double after = decimatedCorrelation<Channels> (peak + 1, newestEnergy);
             const double curvature = before - 2.0 * peakScore + after;
             if (curvature < peakCurvature)
             {
-                const double delta = std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5);
+                const double delta = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
                 lag = peak + delta;
                 score = peakScore - 0.25 * (before - after) * delta;
             }
@@ -567,7 +588,7 @@ PitchShifterEngine::SearchResult PitchShifterEngine::bestRefinedCandidate(
 }
 
 // No clear periodicity: hold a lock that still refines well for a while, else fall back.
-void PitchShifterEngine::holdOrReleaseLock(const LockCheck& lock) noexcept
+void PitchShifterEngine::holdOrReleaseLock (const LockCheck& lock) noexcept
 {
     if (lock.strong)
     {
@@ -591,13 +612,13 @@ void PitchShifterEngine::holdOrReleaseLock(const LockCheck& lock) noexcept
 // Refines the found period at the full rate; a new period must be seen twice before the tracker
 // locks on it, and a multiple of a strong lock is ignored.
 template <int Channels>
-void PitchShifterEngine::confirmPeriod(double decimatedLag, const LockCheck& lock) noexcept
+void PitchShifterEngine::confirmPeriod (double decimatedLag, const LockCheck& lock) noexcept
 {
-    const double period = refinePeriodOver<Channels>(decimation * decimatedLag, false);
+    const double period = refinePeriodOver<Channels> (decimation * decimatedLag, false);
     if (lock.strong)
     {
-        const double multiple = std::round(period / lock.period);
-        if (multiple >= 2.0 && std::abs(period - multiple * lock.period) <= multipleTolerance * period
+        const double multiple = std::round (period / lock.period);
+        if (multiple >= 2.0 && std::abs (period - multiple * lock.period) <= multipleTolerance * period
             && refinementConfidence <= lock.confidence + multipleConfidenceMargin)
         {
             trackedPeriod = candidatePeriod = lock.period;
@@ -609,7 +630,7 @@ void PitchShifterEngine::confirmPeriod(double decimatedLag, const LockCheck& loc
     }
 
     missCount = 0;
-    if (std::abs(period - candidatePeriod) <= confirmationSeconds * sampleRate)
+    if (std::abs (period - candidatePeriod) <= confirmationSeconds * sampleRate)
     {
         ++confirmationCount;
         if (confirmationCount >= confirmationsToLock)

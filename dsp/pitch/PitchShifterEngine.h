@@ -26,10 +26,10 @@ public:
     static constexpr int maxSemitones = 12;
 
     // 48000 for a rate that is not finite, else the rate clamped to [8000, 768000].
-    static double clampSampleRate(double sampleRate) noexcept;
+    static double clampSampleRate (double sampleRate) noexcept;
 
     // An invalid rate (not finite or not above 0) resets the engine and leaves it unprepared.
-    void prepare(double sampleRate, int numChannels);
+    void prepare (double sampleRate, int numChannels);
 
     // Clears audio and analysis state; the next sample places both heads at their start delay.
     void reset() noexcept;
@@ -42,34 +42,34 @@ public:
     int getLatencySamples() const noexcept { return prepared ? 4 : 0; }
 
     // Clamped to -12..12; the engine takes it over at the first sample outside a crossfade.
-    void requestSemitones(int semitones) noexcept;
+    void requestSemitones (int semitones) noexcept;
 
     // One-channel step: writes the input, returns the shifted output.
-    float processSample(float input) noexcept
+    float processSample (float input) noexcept
     {
         float frame[1] = { input };
-        step<1>(frame);
+        step<1> (frame);
         return frame[0];
     }
 
     // Linked two-channel step, in place: both channels share the heads and the tracker.
-    void processFrame(float& left, float& right) noexcept
+    void processFrame (float& left, float& right) noexcept
     {
         float frame[2] = { left, right };
-        step<2>(frame);
+        step<2> (frame);
         left = frame[0];
         right = frame[1];
     }
 
     // Fully wet over a block, in place. A missing channel reads as 0 and is not written; a
     // one-channel engine leaves the right channel alone.
-    void processBlock(float* left, float* right, int numSamples) noexcept
+    void processBlock (float* left, float* right, int numSamples) noexcept
     {
         if (numChannels == 1)
         {
             for (int i = 0; i < numSamples; ++i)
             {
-                const float out = processSample(left != nullptr ? left[i] : 0.0f);
+                const float out = processSample (left != nullptr ? left[i] : 0.0f);
                 if (left != nullptr)
                     left[i] = out;
             }
@@ -80,7 +80,7 @@ public:
         {
             float l = left != nullptr ? left[i] : 0.0f;
             float r = right != nullptr ? right[i] : 0.0f;
-            processFrame(l, r);
+            processFrame (l, r);
             if (left != nullptr)
                 left[i] = l;
             if (right != nullptr)
@@ -88,15 +88,15 @@ public:
         }
     }
 
-    double readPositionForDelay(double delay) const noexcept
+    double readPositionForDelay (double delay) const noexcept
     {
-        const double position = static_cast<double>(writePosition) - delay;
-        return position < 0.0 ? position + static_cast<double>(ringSize) : position;
+        const double position = static_cast<double> (writePosition) - delay;
+        return position < 0.0 ? position + static_cast<double> (ringSize) : position;
     }
 
-    double wrapPosition(double position) const noexcept
+    double wrapPosition (double position) const noexcept
     {
-        const auto size = static_cast<double>(ringSize);
+        const auto size = static_cast<double> (ringSize);
         if (position < 0.0)
             return position + size;
         if (position >= size)
@@ -120,7 +120,7 @@ private:
     };
 
     template <int Channels>
-    void step(float* frame) noexcept;
+    void step (float* frame) noexcept;
 
     template <int Channels>
     void analyseDecimated() noexcept;
@@ -129,18 +129,18 @@ private:
 
     void trackPeriod() noexcept;
     void trackPeriodLinked() noexcept;
-    double refinePeriod(double period, bool narrow) noexcept;
-    double refinePeriodLinked(double period, bool narrow) noexcept;
-    double correlationAtLag(int lag) noexcept;
-    double correlationAtLagLinked(int lag) noexcept;
+    double refinePeriod (double period, bool narrow) noexcept;
+    double refinePeriodLinked (double period, bool narrow) noexcept;
+    double correlationAtLag (int lag) noexcept;
+    double correlationAtLagLinked (int lag) noexcept;
 
     // What the refinement around a held lock found, before the full search.
     struct LockCheck
     {
         double period = 0.0;
         double confidence = 0.0;
-        bool acceptable = false; // good enough to hold the lock for a few weak runs
-        bool strong = false;     // good enough to skip the full search
+        bool acceptable = false;    // good enough to hold the lock for a few weak runs
+        bool strong = false;        // good enough to skip the full search
         bool searchSkipped = false; // the refined period was taken without a full search
     };
 
@@ -156,45 +156,46 @@ private:
     template <int Channels>
     LockCheck checkLockedPeriod() noexcept;
     template <int Channels>
-    double copyNewestDecimated(int span) noexcept;
+    double copyNewestDecimated (int span) noexcept;
     template <int Channels>
-    std::array<int, candidateCount> strongestLags(int longestLag, double newestEnergy) const noexcept;
+    std::array<int, candidateCount> strongestLags (int longestLag, double newestEnergy) const noexcept;
     template <int Channels>
-    SearchResult bestRefinedCandidate(const std::array<int, candidateCount>& candidates, int longestLag,
-                                      double newestEnergy) const noexcept;
-    void holdOrReleaseLock(const LockCheck& lock) noexcept;
+    SearchResult bestRefinedCandidate (const std::array<int, candidateCount>& candidates,
+                                       int longestLag,
+                                       double newestEnergy) const noexcept;
+    void holdOrReleaseLock (const LockCheck& lock) noexcept;
     template <int Channels>
-    void confirmPeriod(double decimatedLag, const LockCheck& lock) noexcept;
+    void confirmPeriod (double decimatedLag, const LockCheck& lock) noexcept;
     template <int Channels>
-    double refinePeriodOver(double period, bool narrow) noexcept;
+    double refinePeriodOver (double period, bool narrow) noexcept;
     template <int Channels>
-    double correlationAtLagOver(int lag) noexcept;
+    double correlationAtLagOver (int lag) noexcept;
     template <int Channels>
-    double decimatedCorrelation(int lag, double newestEnergy) const noexcept;
+    double decimatedCorrelation (int lag, double newestEnergy) const noexcept;
 
-    void requestAnalysis(std::int64_t offset) noexcept;
+    void requestAnalysis (std::int64_t offset) noexcept;
     bool repeatsTheLastPeriod() const noexcept;
 
-    double delayOfHead(int head) const noexcept
+    double delayOfHead (int head) const noexcept
     {
-        const double delay = static_cast<double>(writePosition) - heads[static_cast<std::size_t>(head)];
-        return delay < 0.0 ? delay + static_cast<double>(ringSize) : delay;
+        const double delay = static_cast<double> (writePosition) - heads[static_cast<std::size_t> (head)];
+        return delay < 0.0 ? delay + static_cast<double> (ringSize) : delay;
     }
 
-    float readHead(int channel, int head) const noexcept
+    float readHead (int channel, int head) const noexcept
     {
-        const auto& ring = rings[static_cast<std::size_t>(channel)];
-        const double position = heads[static_cast<std::size_t>(head)];
-        const auto index = static_cast<std::uint64_t>(position);
-        const auto fraction = static_cast<float>(position - static_cast<double>(index));
+        const auto& ring = rings[static_cast<std::size_t> (channel)];
+        const double position = heads[static_cast<std::size_t> (head)];
+        const auto index = static_cast<std::uint64_t> (position);
+        const auto fraction = static_cast<float> (position - static_cast<double> (index));
         const float a = ring[index & mask];
         const float b = ring[(index + 1) & mask];
         return a + (b - a) * fraction;
     }
 
-    void startCrossfadeAtDelay(double delay) noexcept
+    void startCrossfadeAtDelay (double delay) noexcept
     {
-        heads[static_cast<std::size_t>(1 - activeHead)] = readPositionForDelay(delay);
+        heads[static_cast<std::size_t> (1 - activeHead)] = readPositionForDelay (delay);
         crossfading = true;
         crossfadeCounter = 0;
     }
@@ -289,20 +290,20 @@ private:
 };
 
 template <int Channels>
-inline void PitchShifterEngine::step(float* frame) noexcept
+inline void PitchShifterEngine::step (float* frame) noexcept
 {
-    if (! crossfading && requestedSemitones != currentSemitones)
+    if (!crossfading && requestedSemitones != currentSemitones)
     {
         currentSemitones = requestedSemitones;
-        ratio = ratioTable[static_cast<std::size_t>(currentSemitones - minSemitones)];
+        ratio = ratioTable[static_cast<std::size_t> (currentSemitones - minSemitones)];
     }
 
     for (int c = 0; c < Channels; ++c)
-        rings[static_cast<std::size_t>(c)][writePosition] = frame[c];
+        rings[static_cast<std::size_t> (c)][writePosition] = frame[c];
 
     for (int c = 0; c < Channels; ++c)
     {
-        auto& state = analysis[static_cast<std::size_t>(c)];
+        auto& state = analysis[static_cast<std::size_t> (c)];
         const float x = frame[c];
         state.lowPass[0] += lowPassCoefficient * (x - state.lowPass[0]);
         state.lowPass[1] += lowPassCoefficient * (state.lowPass[0] - state.lowPass[1]);
@@ -310,7 +311,7 @@ inline void PitchShifterEngine::step(float* frame) noexcept
         state.lowPass[3] += lowPassCoefficient * (state.lowPass[2] - state.lowPass[3]);
         const float residual = x - state.lowPass[0];
         state.highBandSmoother += highBandCoefficient * (residual - state.highBandSmoother);
-        const double high = static_cast<double>(residual - state.highBandSmoother);
+        const double high = static_cast<double> (residual - state.highBandSmoother);
         energyAccumulator += high * high;
     }
 
@@ -325,38 +326,38 @@ inline void PitchShifterEngine::step(float* frame) noexcept
 
     if (headsNeedPlacing)
     {
-        heads[0] = heads[1] = readPositionForDelay(minimumDelay + defaultPeriod);
+        heads[0] = heads[1] = readPositionForDelay (minimumDelay + defaultPeriod);
         headsNeedPlacing = false;
     }
 
-    const double activeDelay = delayOfHead(activeHead);
+    const double activeDelay = delayOfHead (activeHead);
     const double slip = 1.0 - ratio; // how much the delay grows per sample
     const double hopLength = hop;
 
     if (ratio == 1.0)
         jumpPending = false;
 
-    if (! crossfading && jumpPending)
+    if (!crossfading && jumpPending)
     {
         // Re-align to a detected onset lying pendingOffset samples back, so the attack is played
         // once and from its start.
-        const auto offset = static_cast<double>(pendingOffset);
+        const auto offset = static_cast<double> (pendingOffset);
         const bool skip = (requestCount > 1 && offset >= activeDelay)
                           || (ratio > 1.0 && activeDelay - offset <= (hopLength - 1.0) * ratio + 1.0);
-        if (! skip)
+        if (!skip)
         {
             double target = 0.0085 * sampleRate;
             if (target - offset > hopLength)
             {
                 target = target * ratio + offset * slip;
                 if (target + hopLength * (slip < 0.0 ? slip : 0.0) >= minimumDelay)
-                    startCrossfadeAtDelay(target);
+                    startCrossfadeAtDelay (target);
             }
         }
         jumpPending = false;
     }
 
-    if (! crossfading)
+    if (!crossfading)
     {
         double period = trackedPeriod;
         const double shortestPeriod = 0.002 * sampleRate;
@@ -365,42 +366,43 @@ inline void PitchShifterEngine::step(float* frame) noexcept
         if (slip < 0.0 && activeDelay <= minimumDelay - hopLength * slip)
         {
             double newDelay = activeDelay + period;
-            const auto sinceRequest = static_cast<double>(static_cast<std::int64_t>(sampleCount) - lastRequestPosition);
+            const auto sinceRequest =
+                static_cast<double> (static_cast<std::int64_t> (sampleCount) - lastRequestPosition);
             if (requestCount > 0 && activeDelay <= sinceRequest)
             {
                 // Do not jump back across a recent onset: that would play the attack twice.
-                const double limit = std::max(sinceRequest - 0.006 * sampleRate, activeDelay - hopLength * slip);
-                newDelay = std::min(newDelay, limit);
+                const double limit = std::max (sinceRequest - 0.006 * sampleRate, activeDelay - hopLength * slip);
+                newDelay = std::min (newDelay, limit);
             }
-            startCrossfadeAtDelay(newDelay);
+            startCrossfadeAtDelay (newDelay);
         }
         else if (slip > 0.0 && activeDelay >= minimumDelay + period)
         {
-            startCrossfadeAtDelay(activeDelay - period);
+            startCrossfadeAtDelay (activeDelay - period);
         }
     }
 
     const int idleHead = 1 - activeHead;
     if (crossfading)
     {
-        const float weight = hopWindow[static_cast<std::size_t>(crossfadeCounter)];
+        const float weight = hopWindow[static_cast<std::size_t> (crossfadeCounter)];
         for (int c = 0; c < Channels; ++c)
         {
-            const float a = readHead(c, activeHead);
-            const float b = readHead(c, idleHead);
+            const float a = readHead (c, activeHead);
+            const float b = readHead (c, idleHead);
             frame[c] = a + (b - a) * weight;
         }
     }
     else
     {
         for (int c = 0; c < Channels; ++c)
-            frame[c] = readHead(c, activeHead);
+            frame[c] = readHead (c, activeHead);
     }
 
-    heads[static_cast<std::size_t>(activeHead)] = wrapPosition(heads[static_cast<std::size_t>(activeHead)] + ratio);
+    heads[static_cast<std::size_t> (activeHead)] = wrapPosition (heads[static_cast<std::size_t> (activeHead)] + ratio);
     if (crossfading)
     {
-        heads[static_cast<std::size_t>(idleHead)] = wrapPosition(heads[static_cast<std::size_t>(idleHead)] + ratio);
+        heads[static_cast<std::size_t> (idleHead)] = wrapPosition (heads[static_cast<std::size_t> (idleHead)] + ratio);
         if (++crossfadeCounter >= hop)
         {
             activeHead = idleHead;

@@ -5,17 +5,14 @@
 namespace morvak::dsp
 {
 
-ShimmerPitchShifter::ShimmerPitchShifter()
-    : engine(std::make_unique<PitchShifterEngine>())
-{
-}
+ShimmerPitchShifter::ShimmerPitchShifter() : engine (std::make_unique<PitchShifterEngine>()) {}
 
-void ShimmerPitchShifter::prepare(double sampleRate, int /*blockSize*/, int numChannels)
+void ShimmerPitchShifter::prepare (double sampleRate, int /*blockSize*/, int numChannels)
 {
     if (engine == nullptr)
         engine = std::make_unique<PitchShifterEngine>();
 
-    engine->prepare(sampleRate, numChannels);
+    engine->prepare (sampleRate, numChannels);
 }
 
 void ShimmerPitchShifter::reset() noexcept
@@ -24,18 +21,18 @@ void ShimmerPitchShifter::reset() noexcept
         engine->reset();
 }
 
-void ShimmerPitchShifter::setSemitones(int newSemitones) noexcept
+void ShimmerPitchShifter::setSemitones (int newSemitones) noexcept
 {
-    semitones = std::clamp(newSemitones, PitchShifterEngine::minSemitones, PitchShifterEngine::maxSemitones);
+    semitones = std::clamp (newSemitones, PitchShifterEngine::minSemitones, PitchShifterEngine::maxSemitones);
 }
 
-void ShimmerPitchShifter::processSingleChannel(float* samples, int numSamples) noexcept
+void ShimmerPitchShifter::processSingleChannel (float* samples, int numSamples) noexcept
 {
     float* channels[1] = { samples };
-    process(channels, 1, numSamples);
+    process (channels, 1, numSamples);
 }
 
-void ShimmerPitchShifter::process(float* const* channels, int numChannels, int numSamples) noexcept
+void ShimmerPitchShifter::process (float* const* channels, int numChannels, int numSamples) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -43,16 +40,16 @@ void ShimmerPitchShifter::process(float* const* channels, int numChannels, int n
     float* left = channels[0];
     float* right = numChannels > 1 ? channels[1] : nullptr;
 
-    if (! isPrepared())
+    if (!isPrepared())
     {
         for (float* channel : { left, right })
             if (channel != nullptr)
-                std::fill(channel, channel + numSamples, 0.0f);
+                std::fill (channel, channel + numSamples, 0.0f);
         return;
     }
 
-    engine->requestSemitones(semitones);
-    engine->processBlock(left, right, numSamples);
+    engine->requestSemitones (semitones);
+    engine->processBlock (left, right, numSamples);
 }
 
 } // namespace morvak::dsp

@@ -14,22 +14,22 @@ class ShimmerPitchShifter
 public:
     ShimmerPitchShifter();
 
-    ShimmerPitchShifter(ShimmerPitchShifter&&) noexcept = default;
-    ShimmerPitchShifter& operator=(ShimmerPitchShifter&&) noexcept = default;
+    ShimmerPitchShifter (ShimmerPitchShifter&&) noexcept = default;
+    ShimmerPitchShifter& operator= (ShimmerPitchShifter&&) noexcept = default;
 
     // blockSize is not needed: the shifter works sample by sample.
-    void prepare(double sampleRate, int blockSize, int numChannels);
+    void prepare (double sampleRate, int blockSize, int numChannels);
     void reset() noexcept;
 
-    void setSemitones(int semitones) noexcept;
+    void setSemitones (int semitones) noexcept;
     int getSemitones() const noexcept { return semitones; }
 
     bool isPrepared() const noexcept { return engine != nullptr && engine->isPrepared(); }
     int getLatencySamples() const noexcept { return isPrepared() ? engine->getLatencySamples() : 0; }
 
     // In place on the first min(numChannels, 2) channels; a missing second channel reads as 0.
-    void process(float* const* channels, int numChannels, int numSamples) noexcept;
-    void processSingleChannel(float* samples, int numSamples) noexcept;
+    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processSingleChannel (float* samples, int numSamples) noexcept;
 
 private:
     std::unique_ptr<PitchShifterEngine> engine;

@@ -14,8 +14,9 @@
 struct AmpPageControls
 {
     // The identifiers of ampKnobs, in their order.
-    static constexpr std::array<const char*, 9> knobParameterIds { "pre", "ampProfile", "eq_low", "eq_mid", "eq_high",
-                                                                   "tight", "tame", "presence", "depth" };
+    static constexpr std::array<const char*, 9> knobParameterIds { "pre",    "ampProfile", "eq_low",
+                                                                   "eq_mid", "eq_high",    "tight",
+                                                                   "tame",   "presence",   "depth" };
     static constexpr int profileKnobIndex = 1;
 
     // cab_a, cab_b, cab_c, no_cab.
@@ -31,27 +32,27 @@ struct AmpPageControls
     std::array<std::unique_ptr<juce::Component>, 5> cabTextComponents;
     std::unique_ptr<juce::ImageComponent> cord;
 
-    void createCabBackgrounds(EditorContext& context);
-    void createKnobs(EditorContext& context, juce::Slider::Listener* valuePopupListener);
-    void createHeadLogoButton(EditorContext& context, std::function<void()> onLogoClicked);
+    void createCabBackgrounds (EditorContext& context);
+    void createKnobs (EditorContext& context, juce::Slider::Listener* valuePopupListener);
+    void createHeadLogoButton (EditorContext& context, std::function<void()> onLogoClicked);
     // Buttons and pictures; their click actions belong to the cabinet selection.
-    void createCabButtons(EditorContext& context);
+    void createCabButtons (EditorContext& context);
     // The glow goes in at child index 4, directly above the four cabinet pictures.
-    void createGrillGlow(EditorContext& context);
-    void createProfileLeds(EditorContext& context);
-    void createCabCaptions(EditorContext& context);
-    void createCord(EditorContext& context);
+    void createGrillGlow (EditorContext& context);
+    void createProfileLeds (EditorContext& context);
+    void createCabCaptions (EditorContext& context);
+    void createCord (EditorContext& context);
     // Shows the current "ampProfile" on the profile knob without notifying anyone.
-    void showCurrentProfile(const EditorContext& context);
+    void showCurrentProfile (const EditorContext& context);
 
     juce::Slider* profileKnob() const noexcept { return ampKnobs[profileKnobIndex].get(); }
 
-    void layoutCabBackgroundsAndCord(const EditorContext& context);
-    void layoutKnobs(const EditorContext& context);
-    void layoutHeadLogo(const EditorContext& context);
-    void layoutCabButtons(const EditorContext& context);
-    void layoutGrillGlow(const EditorContext& context);
-    void layoutProfileLeds(const EditorContext& context);
+    void layoutCabBackgroundsAndCord (const EditorContext& context);
+    void layoutKnobs (const EditorContext& context);
+    void layoutHeadLogo (const EditorContext& context);
+    void layoutCabButtons (const EditorContext& context);
+    void layoutGrillGlow (const EditorContext& context);
+    void layoutProfileLeds (const EditorContext& context);
     // The captions, then the row of five equal cab buttons between CAB A and CAB OFF.
-    void layoutCabRowAndCaptions(const EditorContext& context);
+    void layoutCabRowAndCaptions (const EditorContext& context);
 };

@@ -21,30 +21,100 @@ struct UnitSpec
 };
 
 const UnitSpec pedalSpecs[] = {
-    { { 58, 394, 421, 746 }, UnitLayoutKind::pedalGrid, { "p1Drive", "p1Tone", "p1Level", "p1Mix" }, "p1Mode", nullptr, "p1On", 0 },
-    { { 549, 394, 423, 746 }, UnitLayoutKind::pedalGrid, { "p2Dist", "p2Tone", "p2Level", "p2Mix" }, "p2Mode", nullptr, "p2On", 1 },
-    { { 1042, 394, 422, 746 }, UnitLayoutKind::pedalGrid, { "p3Fuzz", "p3Tone", "p3Burn", "p3Mix" }, "p3Mode", nullptr, "p3On", 2 },
-    { { 1536, 394, 422, 746 }, UnitLayoutKind::pedalGrid, { "p4Dist", "p4Level", "p4High", "p4Low", "p4Mix" }, "p4Mode", nullptr, "p4On", 3 },
-    { { 58, 394, 421, 746 }, UnitLayoutKind::merciless, { "p5Level", "p5Tone", "p5Drive" }, nullptr, nullptr, "p5On", 0 },
-    { { 549, 394, 423, 746 }, UnitLayoutKind::odx, { "p6Bass", "p6Tone", "p6Level", "p6Drive" }, "p6Push", nullptr, "p6On", 3 },
-    { { 58, 394, 423, 746 }, UnitLayoutKind::swole, { "p7Loudness", "p7Filter", "p7Sustain", "p7Mix" }, "p7Crunch", "p7Scoop", "p7On", 4 },
+    { { 58, 394, 421, 746 },
+      UnitLayoutKind::pedalGrid,
+      { "p1Drive", "p1Tone", "p1Level", "p1Mix" },
+      "p1Mode",
+      nullptr,
+      "p1On",
+      0 },
+    { { 549, 394, 423, 746 },
+      UnitLayoutKind::pedalGrid,
+      { "p2Dist", "p2Tone", "p2Level", "p2Mix" },
+      "p2Mode",
+      nullptr,
+      "p2On",
+      1 },
+    { { 1042, 394, 422, 746 },
+      UnitLayoutKind::pedalGrid,
+      { "p3Fuzz", "p3Tone", "p3Burn", "p3Mix" },
+      "p3Mode",
+      nullptr,
+      "p3On",
+      2 },
+    { { 1536, 394, 422, 746 },
+      UnitLayoutKind::pedalGrid,
+      { "p4Dist", "p4Level", "p4High", "p4Low", "p4Mix" },
+      "p4Mode",
+      nullptr,
+      "p4On",
+      3 },
+    { { 58, 394, 421, 746 },
+      UnitLayoutKind::merciless,
+      { "p5Level", "p5Tone", "p5Drive" },
+      nullptr,
+      nullptr,
+      "p5On",
+      0 },
+    { { 549, 394, 423, 746 },
+      UnitLayoutKind::odx,
+      { "p6Bass", "p6Tone", "p6Level", "p6Drive" },
+      "p6Push",
+      nullptr,
+      "p6On",
+      3 },
+    { { 58, 394, 423, 746 },
+      UnitLayoutKind::swole,
+      { "p7Loudness", "p7Filter", "p7Sustain", "p7Mix" },
+      "p7Crunch",
+      "p7Scoop",
+      "p7On",
+      4 },
 };
 
 const UnitSpec fxSpecs[] = {
-    { { 197, 395, 383, 744 }, UnitLayoutKind::echo, { "fx1Time", "fx1Feedback", "fx1Tone", "fx1Mix" }, "fx1Sync", "fx1PingPong", "fx1On", 4 },
-    { { 737, 395, 384, 744 }, UnitLayoutKind::chamber, { "fx2Decay", "fx2Tone", "fx2Blend", "fx2Type" }, "fx2Shimmer", nullptr, "fx2On", 5 },
-    { { 1274, 470, 540, 595 }, UnitLayoutKind::equaliser,
-      { "fx3b31", "fx3b62", "fx3b125", "fx3b250", "fx3b500", "fx3b1k", "fx3b2k", "fx3b4k", "fx3b8k", "fx3b16k" }, nullptr, nullptr, "fx3On", 6 },
+    { { 197, 395, 383, 744 },
+      UnitLayoutKind::echo,
+      { "fx1Time", "fx1Feedback", "fx1Tone", "fx1Mix" },
+      "fx1Sync",
+      "fx1PingPong",
+      "fx1On",
+      4 },
+    { { 737, 395, 384, 744 },
+      UnitLayoutKind::chamber,
+      { "fx2Decay", "fx2Tone", "fx2Blend", "fx2Type" },
+      "fx2Shimmer",
+      nullptr,
+      "fx2On",
+      5 },
+    { { 1274, 470, 540, 595 },
+      UnitLayoutKind::equaliser,
+      { "fx3b31", "fx3b62", "fx3b125", "fx3b250", "fx3b500", "fx3b1k", "fx3b2k", "fx3b4k", "fx3b8k", "fx3b16k" },
+      nullptr,
+      nullptr,
+      "fx3On",
+      6 },
 };
 
 void setSwitchImages (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down)
 {
-    button.setImages (false, true, true, normal, 1.0f, juce::Colours::transparentBlack, normal, 1.0f,
-                      juce::Colours::transparentBlack, down, 1.0f, juce::Colours::transparentBlack);
+    button.setImages (false,
+                      true,
+                      true,
+                      normal,
+                      1.0f,
+                      juce::Colours::transparentBlack,
+                      normal,
+                      1.0f,
+                      juce::Colours::transparentBlack,
+                      down,
+                      1.0f,
+                      juce::Colours::transparentBlack);
 }
 } // namespace
 
-const juce::StringArray BoardControls::pedalSwitch1Ids { "p1Mode", "p2Mode", "p3Mode", "p4Mode", "", "p6Push", "p7Crunch" };
+const juce::StringArray BoardControls::pedalSwitch1Ids { "p1Mode", "p2Mode", "p3Mode",  "p4Mode",
+                                                         "",       "p6Push", "p7Crunch" };
 
 BoardControls::BoardControls (Setup boardSetup) : setup (std::move (boardSetup)) {}
 
@@ -65,24 +135,29 @@ float BoardControls::rawValue (const juce::String& parameterId, float fallback) 
 
 // The value popup listens, the control joins the editor and its parameter; a parameter the tree
 // lacks leaves the control without an attachment.
-void BoardControls::addControl (BoardUnit& unit, std::unique_ptr<MidiLearnControl<juce::Slider>> control,
+void BoardControls::addControl (BoardUnit& unit,
+                                std::unique_ptr<MidiLearnControl<juce::Slider>> control,
                                 const juce::String& parameterId)
 {
     if (setup.valuePopupListener != nullptr)
         control->addListener (setup.valuePopupListener);
 
     setup.editor.addAndMakeVisible (*control);
-    unit.controlAttachments.push_back (
-        setup.parameters.getParameter (parameterId) != nullptr
-            ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (setup.parameters, parameterId, *control)
-            : nullptr);
+    unit.controlAttachments.push_back (setup.parameters.getParameter (parameterId) != nullptr
+                                           ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+                                               setup.parameters, parameterId, *control)
+                                           : nullptr);
     unit.controls.push_back (std::move (control));
 }
 
 void BoardControls::addBoardKnob (BoardUnit& unit, const juce::String& parameterId)
 {
     auto knob = std::make_unique<MidiLearnControl<juce::Slider>>();
-    knob->onMidiLearn = [show = setup.showMidiMenu, parameterId] { if (show) show (parameterId); };
+    knob->onMidiLearn = [show = setup.showMidiMenu, parameterId]
+    {
+        if (show)
+            show (parameterId);
+    };
     knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
     knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
@@ -103,7 +178,11 @@ void BoardControls::addBoardKnob (BoardUnit& unit, const juce::String& parameter
 void BoardControls::addBoardFader (BoardUnit& unit, const juce::String& parameterId)
 {
     auto fader = std::make_unique<MidiLearnControl<juce::Slider>>();
-    fader->onMidiLearn = [show = setup.showMidiMenu, parameterId] { if (show) show (parameterId); };
+    fader->onMidiLearn = [show = setup.showMidiMenu, parameterId]
+    {
+        if (show)
+            show (parameterId);
+    };
     fader->setSliderStyle (juce::Slider::LinearVertical);
     fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     fader->setLookAndFeel (&faderLook);
@@ -117,7 +196,11 @@ void BoardControls::addBoardSwitch (BoardUnit& unit, const juce::String& paramet
     unit.switch1Attachment.reset();
     unit.switch1 = std::make_unique<MidiLearnControl<juce::ImageButton>>();
     auto& button = *unit.switch1;
-    button.onMidiLearn = [show = setup.showMidiMenu, parameterId] { if (show) show (parameterId); };
+    button.onMidiLearn = [show = setup.showMidiMenu, parameterId]
+    {
+        if (show)
+            show (parameterId);
+    };
     button.setClickingTogglesState (true);
 
     if (setup.images.switchOnImage.isValid() && setup.images.switchOffImage.isValid())
@@ -147,7 +230,11 @@ void BoardControls::createBoardControls()
     {
         unit.footswitch = std::make_unique<MidiLearnControl<juce::ImageButton>>();
         auto& footswitch = *unit.footswitch;
-        footswitch.onMidiLearn = [show = setup.showMidiMenu, parameterId] { if (show) show (parameterId); };
+        footswitch.onMidiLearn = [show = setup.showMidiMenu, parameterId]
+        {
+            if (show)
+                show (parameterId);
+        };
         footswitch.setClickingTogglesState (false);
 
         if (pictures.footswitchOnImage.isValid() && pictures.footswitchOffImage.isValid())
@@ -237,7 +324,7 @@ void BoardControls::createBoardControls()
             addBoardSwitch (unit, spec.switch1);
 
         // The switches of the echo and the chamber lie behind the first knob.
-        if (! unit.controls.empty())
+        if (!unit.controls.empty())
             for (auto* button : { unit.switch1.get(), unit.switch2.get() })
                 if (button != nullptr)
                     button->toBehind (unit.controls.front().get());
@@ -255,10 +342,10 @@ void BoardControls::layoutBoardUnit (BoardUnit& unit)
             unit.controls[i]->setBounds (board::equaliserFaderBounds (bounds, (int) i, mapping));
     }
 
-    const auto placements = board::unitPlacements ((UnitLayoutKind) unit.layoutKind, (int) unit.controls.size(),
-                                                   unit.switch1 != nullptr);
+    const auto placements =
+        board::unitPlacements ((UnitLayoutKind) unit.layoutKind, (int) unit.controls.size(), unit.switch1 != nullptr);
 
-    if (! unit.isEqualiser)
+    if (!unit.isEqualiser)
         for (size_t i = 0; i < unit.controls.size() && i < placements.knobs.size(); ++i)
             unit.controls[i]->setBounds (board::placeInUnit (bounds, placements.knobs[i], mapping));
 
@@ -280,8 +367,10 @@ void BoardControls::setBoardUnitVisible (BoardUnit& unit, bool visible)
     for (auto& control : unit.controls)
         control->setVisible (visible);
 
-    for (juce::Component* c : { (juce::Component*) unit.switch1.get(), (juce::Component*) unit.switch2.get(),
-                                (juce::Component*) unit.footswitch.get(), (juce::Component*) unit.led.get() })
+    for (juce::Component* c : { (juce::Component*) unit.switch1.get(),
+                                (juce::Component*) unit.switch2.get(),
+                                (juce::Component*) unit.footswitch.get(),
+                                (juce::Component*) unit.led.get() })
         if (c != nullptr)
             c->setVisible (visible);
 }
@@ -301,7 +390,8 @@ void BoardControls::repaintLabel (juce::Rectangle<int> designArea)
 
 void BoardControls::syncLamp (BoardUnit& unit)
 {
-    if (unit.led == nullptr || unit.onParameterId.isEmpty() || setup.parameters.getRawParameterValue (unit.onParameterId) == nullptr)
+    if (unit.led == nullptr || unit.onParameterId.isEmpty()
+        || setup.parameters.getRawParameterValue (unit.onParameterId) == nullptr)
         return;
 
     const auto on = rawValue (unit.onParameterId) > 0.5f;
@@ -313,8 +403,10 @@ void BoardControls::syncLamp (BoardUnit& unit)
     }
 }
 
-void BoardControls::syncSwitch (MidiLearnControl<juce::ImageButton>* button, int& shownState,
-                                const juce::String& parameterId, bool inverted)
+void BoardControls::syncSwitch (MidiLearnControl<juce::ImageButton>* button,
+                                int& shownState,
+                                const juce::String& parameterId,
+                                bool inverted)
 {
     if (button == nullptr || parameterId.isEmpty() || setup.parameters.getRawParameterValue (parameterId) == nullptr)
         return;
@@ -353,8 +445,10 @@ void BoardControls::syncBoardSwitches()
         syncLamp (unit);
 
     for (size_t pedal = 0; pedal < pedalUnits.size(); ++pedal)
-        syncSwitch (pedalUnits[pedal].switch1.get(), pedalUnits[pedal].switch1State,
-                    pedalSwitch1Ids[(int) pedal], pedalSwitch1Ids[(int) pedal] == "p6Push");
+        syncSwitch (pedalUnits[pedal].switch1.get(),
+                    pedalUnits[pedal].switch1State,
+                    pedalSwitch1Ids[(int) pedal],
+                    pedalSwitch1Ids[(int) pedal] == "p6Push");
 
     if (pedalUnits.size() >= 7)
         syncSwitch (pedalUnits[6].switch2.get(), pedalUnits[6].switch2State, "p7Scoop", false);
@@ -369,15 +463,16 @@ void BoardControls::syncBoardSwitches()
         syncSwitch (fxUnits[0].switch2.get(), fxUnits[0].switch2State, "fx1PingPong", false);
     }
 
-    const auto division = rawValue ("fx1Sync") > 0.5f
-                              ? juce::jlimit (0, 20, (int) std::lround (juce::jlimit (0.0f, 1.0f, rawValue ("fx1Time")) * 20.0f))
-                              : -1;
+    const auto division =
+        rawValue ("fx1Sync") > 0.5f
+            ? juce::jlimit (0, 20, (int) std::lround (juce::jlimit (0.0f, 1.0f, rawValue ("fx1Time")) * 20.0f))
+            : -1;
 
     if (division != lastDelayDivision)
     {
         lastDelayDivision = division;
 
-        if (effectsShown && ! fxUnits.empty())
+        if (effectsShown && !fxUnits.empty())
             repaintLabel (BoardPainter::delayDivisionLabelArea (fxUnits[0].getDesignBounds()));
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/skin/SkinImages.h"
 #include "editor/board/BoardUnit.h"
 #include "editor/board/BoardUnitLayout.h"
 #include "editor/board/FaderLookAndFeel.h"
+#include "editor/skin/SkinImages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,8 +23,8 @@ public:
         juce::Component& editor;
         juce::AudioProcessorValueTreeState& parameters;
         const SkinImages& images;
-        FilmStripLookAndFeel& boardKnobLook;     // look 6
-        FilmStripLookAndFeel& brenmorKnobLook;   // look 7
+        FilmStripLookAndFeel& boardKnobLook;   // look 6
+        FilmStripLookAndFeel& brenmorKnobLook; // look 7
         juce::Slider::Listener* valuePopupListener = nullptr;
         std::function<void (const juce::String& parameterId)> showMidiMenu;
         const int& currentPage;
@@ -50,13 +50,16 @@ public:
     static const juce::StringArray pedalSwitch1Ids;
 
 private:
-    void addControl (BoardUnit& unit, std::unique_ptr<MidiLearnControl<juce::Slider>> control,
+    void addControl (BoardUnit& unit,
+                     std::unique_ptr<MidiLearnControl<juce::Slider>> control,
                      const juce::String& parameterId);
     void addBoardKnob (BoardUnit& unit, const juce::String& parameterId);
     void addBoardFader (BoardUnit& unit, const juce::String& parameterId);
     void addBoardSwitch (BoardUnit& unit, const juce::String& parameterId);
     void syncLamp (BoardUnit& unit);
-    void syncSwitch (MidiLearnControl<juce::ImageButton>* button, int& shownState, const juce::String& parameterId,
+    void syncSwitch (MidiLearnControl<juce::ImageButton>* button,
+                     int& shownState,
+                     const juce::String& parameterId,
                      bool inverted);
     float rawValue (const juce::String& parameterId, float fallback = 0.0f) const;
     void repaintLabel (juce::Rectangle<int> designArea);

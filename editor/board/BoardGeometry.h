@@ -42,8 +42,14 @@ inline const juce::Rectangle<int> boardRepaintBand { 0, 316, 2000, 913 };
 inline constexpr std::array<int, numPedals> pedalOffsets { 28, 29, 27, 26, 28, 29, 28 };
 inline constexpr std::array<int, numPedals> pedalWidths { 421, 423, 422, 422, 421, 423, 423 };
 
-inline bool isSlot (int slot) noexcept { return slot >= 0 && slot < numSlots; }
-inline bool isPedal (int pedal) noexcept { return pedal >= 0 && pedal < numPedals; }
+inline bool isSlot (int slot) noexcept
+{
+    return slot >= 0 && slot < numSlots;
+}
+inline bool isPedal (int pedal) noexcept
+{
+    return pedal >= 0 && pedal < numPedals;
+}
 
 inline juce::Rectangle<int> slotRectangle (int slot)
 {
@@ -72,7 +78,7 @@ struct SlotHit
     int handle = -1;
 
     bool operator== (const SlotHit& other) const noexcept { return slot == other.slot && handle == other.handle; }
-    bool operator!= (const SlotHit& other) const noexcept { return ! operator== (other); }
+    bool operator!= (const SlotHit& other) const noexcept { return !operator== (other); }
 };
 
 // Handles of occupied slots first (each grown by 4 units), then slot bodies.
@@ -85,7 +91,7 @@ inline SlotHit hitTestSlotHandle (const std::array<int, numSlots>& boardSlots, j
     {
         const auto pedal = boardSlots[(size_t) slot];
 
-        if (! isPedal (pedal))
+        if (!isPedal (pedal))
             continue;
 
         for (const auto handle : { handleReplace, handleRemove })

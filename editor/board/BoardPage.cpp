@@ -70,7 +70,7 @@ void BoardPage::layoutPedals()
         }
 
         const auto dragged = pedal == model.dragPedal && model.isDraggingPedal;
-        controls.setBoardUnitVisible (unit, currentPage == 0 && slot >= 0 && ! dragged);
+        controls.setBoardUnitVisible (unit, currentPage == 0 && slot >= 0 && !dragged);
     }
 
     editor.repaint();
@@ -125,25 +125,37 @@ juce::Point<int> BoardPage::toDesignPoint (juce::Point<float> pixel) const
 {
     const auto m = mapping();
 
-    if (! (m.scale > 0.0f))
+    if (!(m.scale > 0.0f))
         return {};
 
     return { (int) std::lround ((pixel.x - (float) m.offsetX) / m.scale),
              (int) std::lround ((pixel.y - (float) m.offsetY) / m.scale) };
 }
 
-void BoardPage::repaintEditor() { editor.repaint(); }
+void BoardPage::repaintEditor()
+{
+    editor.repaint();
+}
 
-void BoardPage::repaintBoardArea() { editor.repaint (mapping().toPixels (board::boardRepaintBand)); }
+void BoardPage::repaintBoardArea()
+{
+    editor.repaint (mapping().toPixels (board::boardRepaintBand));
+}
 
 void BoardPage::setPointingCursor (bool pointing)
 {
     editor.setMouseCursor (pointing ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 }
 
-void BoardPage::mouseMove (const juce::MouseEvent& event) { model.mouseMove (event.position); }
+void BoardPage::mouseMove (const juce::MouseEvent& event)
+{
+    model.mouseMove (event.position);
+}
 
-void BoardPage::mouseExit (const juce::MouseEvent&) { model.mouseExit(); }
+void BoardPage::mouseExit (const juce::MouseEvent&)
+{
+    model.mouseExit();
+}
 
 void BoardPage::mouseDown (const juce::MouseEvent& event)
 {
@@ -155,34 +167,37 @@ void BoardPage::mouseDrag (const juce::MouseEvent& event)
     model.mouseDrag (event.position, event.mouseDownPosition);
 }
 
-void BoardPage::mouseUp (const juce::MouseEvent& event) { model.mouseUp (event.position); }
+void BoardPage::mouseUp (const juce::MouseEvent& event)
+{
+    model.mouseUp (event.position);
+}
 
 void BoardPage::showPedalSlotMenu (int slot)
 {
-    if (! board::isSlot (slot) || ! board::isPedal (model.boardSlots[(size_t) slot]))
+    if (!board::isSlot (slot) || !board::isPedal (model.boardSlots[(size_t) slot]))
         return;
 
     const auto pedalWhenOpened = model.boardSlots[(size_t) slot];
     auto menu = board::buildPedalSlotMenu (model.boardSlots, slot);
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                        [safeEditor = juce::Component::SafePointer<juce::Component> (&editor), this, slot,
-                         pedalWhenOpened] (int result)
-                        {
-                            // The page lives as long as the editor.
-                            if (safeEditor == nullptr || model.boardSlots[(size_t) slot] != pedalWhenOpened)
-                                return;
+    menu.showMenuAsync (
+        juce::PopupMenu::Options().withMousePosition(),
+        [safeEditor = juce::Component::SafePointer<juce::Component> (&editor), this, slot, pedalWhenOpened] (int result)
+        {
+            // The page lives as long as the editor.
+            if (safeEditor == nullptr || model.boardSlots[(size_t) slot] != pedalWhenOpened)
+                return;
 
-                            if (result >= board::pedalItemBaseId && result < board::pedalItemBaseId + board::numPedals)
-                                model.setPedalInSlot (slot, result - board::pedalItemBaseId);
-                            else if (result == board::removeItemId)
-                                model.removePedalFromSlot (slot);
-                        });
+            if (result >= board::pedalItemBaseId && result < board::pedalItemBaseId + board::numPedals)
+                model.setPedalInSlot (slot, result - board::pedalItemBaseId);
+            else if (result == board::removeItemId)
+                model.removePedalFromSlot (slot);
+        });
 }
 
 void BoardPage::showAddPedalMenu (int slot)
 {
-    if (! board::isSlot (slot))
+    if (!board::isSlot (slot))
         return;
 
     auto menu = board::buildAddPedalMenu (model.boardSlots, slot);

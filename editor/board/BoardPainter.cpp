@@ -7,11 +7,18 @@
 
 namespace
 {
-juce::Colour whiteAlpha (int alpha) { return juce::Colours::white.withAlpha ((juce::uint8) alpha); }
-juce::Colour blackAlpha (int alpha) { return juce::Colours::black.withAlpha ((juce::uint8) alpha); }
+juce::Colour whiteAlpha (int alpha)
+{
+    return juce::Colours::white.withAlpha ((juce::uint8) alpha);
+}
+juce::Colour blackAlpha (int alpha)
+{
+    return juce::Colours::black.withAlpha ((juce::uint8) alpha);
+}
 
 // The flat readout face of the slot name boxes.
-void drawSlotReadout (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& text, bool highlighted, bool dimmed)
+void drawSlotReadout (
+    juce::Graphics& g, juce::Rectangle<float> r, const juce::String& text, bool highlighted, bool dimmed)
 {
     const auto corner = 0.32f * r.getHeight();
     g.setColour (whiteAlpha (highlighted ? 0x60 : (dimmed ? 0x10 : 0x28)));
@@ -23,7 +30,10 @@ void drawSlotReadout (juce::Graphics& g, juce::Rectangle<float> r, const juce::S
     g.drawText (text, r, juce::Justification::centred, false);
 }
 
-const PedalBoardModel& requireModel (const BoardPainter::Frame& frame) { return *frame.model; }
+const PedalBoardModel& requireModel (const BoardPainter::Frame& frame)
+{
+    return *frame.model;
+}
 } // namespace
 
 const juce::StringArray BoardPainter::slotNames { "SCREAM", "SNARL", "HYPER", "CHAOS", "MERCILESS", "OD-X", "SWOLE" };
@@ -46,9 +56,10 @@ const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& sourceImag
         || size.getHeight() != target.getHeight())
     {
         source = sourceImage.getPixelData();
-        image = sourceImage.getWidth() == target.getWidth() && sourceImage.getHeight() == target.getHeight()
-                    ? sourceImage
-                    : sourceImage.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+        image =
+            sourceImage.getWidth() == target.getWidth() && sourceImage.getHeight() == target.getHeight()
+                ? sourceImage
+                : sourceImage.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
         size = target.withZeroOrigin();
     }
 
@@ -124,7 +135,7 @@ void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
     const auto canvas = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1388));
     auto key = layerKeyFor (frame);
 
-    if (staticLayer.isNull() || staticLayerArea != canvas || ! (key == staticLayerKey))
+    if (staticLayer.isNull() || staticLayerArea != canvas || !(key == staticLayerKey))
     {
         staticLayerKey = std::move (key);
         composeStaticLayer (frame, canvas);
@@ -160,7 +171,7 @@ void BoardPainter::composeStaticLayer (const Frame& frame, juce::Rectangle<int> 
 
     paintSheet (g, frame);
 
-    const auto hasPedalUnits = frame.pedalUnits != nullptr && ! frame.pedalUnits->empty();
+    const auto hasPedalUnits = frame.pedalUnits != nullptr && !frame.pedalUnits->empty();
     const auto hasFxUnits = frame.fxUnits != nullptr && frame.fxUnits->size() >= 3;
 
     if (frame.currentPage == 0 && frame.model != nullptr)
@@ -208,7 +219,7 @@ void BoardPainter::paintFaceplates (juce::Graphics& g, const Frame& frame)
     {
         const auto pedal = model.boardSlots[(size_t) slot];
 
-        if (slot == dragSlot || ! board::isPedal (pedal))
+        if (slot == dragSlot || !board::isPedal (pedal))
             continue;
 
         const auto area = frame.mapping.toPixels (board::slotRectangle (slot));
@@ -239,9 +250,9 @@ void BoardPainter::paintSlotDecorations (juce::Graphics& g, const Frame& frame) 
     {
         const auto pedal = model.boardSlots[(size_t) slot];
 
-        if (slot == dragSlot || ! board::isPedal (pedal))
+        if (slot == dragSlot || !board::isPedal (pedal))
             paintEmptySlots (g, frame, slot, slot == dragSlot);
-        else if (! dragRuns && pictures.pedalFaceplates[(size_t) pedal].isValid())
+        else if (!dragRuns && pictures.pedalFaceplates[(size_t) pedal].isValid())
             paintSlotHandles (g, frame, slot);
     }
 }
@@ -250,22 +261,25 @@ void BoardPainter::paintFloatingPedal (juce::Graphics& g, const Frame& frame)
 {
     const auto& model = requireModel (frame);
 
-    if (! model.isDragRunning() || ! board::isPedal (model.dragPedal))
+    if (!model.isDragRunning() || !board::isPedal (model.dragPedal))
         return;
 
     const auto w = frame.mapping.toPixelsLength ((float) board::slotWidth);
     const auto h = frame.mapping.toPixelsLength ((float) board::slotDrawHeight);
-    const auto floating = juce::Rectangle<int> (frame.mapping.toPixelsX ((float) model.dragX),
-                                                frame.mapping.toPixelsY ((float) board::dragDrawTop), w, h);
-    const auto& faceplate = scaledFaceplates[(size_t) model.dragPedal].get (
-        pictures.pedalFaceplates[(size_t) model.dragPedal], floating);
+    const auto floating = juce::Rectangle<int> (
+        frame.mapping.toPixelsX ((float) model.dragX), frame.mapping.toPixelsY ((float) board::dragDrawTop), w, h);
+    const auto& faceplate =
+        scaledFaceplates[(size_t) model.dragPedal].get (pictures.pedalFaceplates[(size_t) model.dragPedal], floating);
 
     if (faceplate.isNull())
         return;
 
     g.setColour (juce::Colour (0x50000000));
-    g.fillRoundedRectangle ((float) floating.getX() + 18.0f, (float) floating.getY() + 28.0f,
-                            (float) std::max (w - 36, 0), (float) std::max (h - 36, 0), 0.03f * (float) h);
+    g.fillRoundedRectangle ((float) floating.getX() + 18.0f,
+                            (float) floating.getY() + 28.0f,
+                            (float) std::max (w - 36, 0),
+                            (float) std::max (h - 36, 0),
+                            0.03f * (float) h);
     g.setOpacity (80.0f / 255.0f);
     g.drawImageAt (faceplate, floating.getX(), floating.getY());
     g.setOpacity (1.0f);
@@ -276,7 +290,7 @@ void BoardPainter::paintSlotHandles (juce::Graphics& g, const Frame& frame, int 
     const auto& model = requireModel (frame);
     const auto pedal = model.boardSlots[(size_t) slot];
 
-    if (! board::isPedal (pedal))
+    if (!board::isPedal (pedal))
         return;
 
     const auto anchor = board::handleAnchor (slot, pedal);
@@ -289,7 +303,8 @@ void BoardPainter::paintSlotHandles (juce::Graphics& g, const Frame& frame, int 
         g.setColour (juce::Colour (hovered ? 0xe8303036 : 0xb018181b));
         g.fillEllipse (box);
 
-        const auto ring = box.reduced (std::min (0.75f, box.getWidth() / 2.0f), std::min (0.75f, box.getHeight() / 2.0f));
+        const auto ring =
+            box.reduced (std::min (0.75f, box.getWidth() / 2.0f), std::min (0.75f, box.getHeight() / 2.0f));
         g.setColour (whiteAlpha (hovered ? 217 : 89));
         g.drawEllipse (ring, 1.5f);
 
@@ -315,9 +330,11 @@ void BoardPainter::paintSlotHandles (juce::Graphics& g, const Frame& frame, int 
     {
         g.setColour (whiteAlpha (204));
         g.setFont (board::labelFont (17.5f * frame.mapping.scale));
-        g.drawText (model.hoverHandle == board::handleReplace ? "REPLACE" : "REMOVE",
-                    frame.mapping.toPixels (juce::Rectangle<int> (anchor - 310, board::handleTop, 218, board::handleSize)),
-                    juce::Justification::centredRight, false);
+        g.drawText (
+            model.hoverHandle == board::handleReplace ? "REPLACE" : "REMOVE",
+            frame.mapping.toPixels (juce::Rectangle<int> (anchor - 310, board::handleTop, 218, board::handleSize)),
+            juce::Justification::centredRight,
+            false);
     }
 }
 
@@ -325,7 +342,7 @@ void BoardPainter::paintEmptySlots (juce::Graphics& g, const Frame& frame, int s
 {
     const auto& model = requireModel (frame);
     const auto pendingDrag = model.dragPedal >= 0;
-    const auto highlighted = ! outlineOnly && ! pendingDrag && model.hoverSlot == slot && model.hoverHandle < 0;
+    const auto highlighted = !outlineOnly && !pendingDrag && model.hoverSlot == slot && model.hoverHandle < 0;
     const auto left = board::slotLeftEdges[(size_t) slot];
     const auto area = frame.mapping.toPixels (juce::Rectangle<int> (left + 20, 410, 450, 739)).toFloat();
 
@@ -347,8 +364,10 @@ void BoardPainter::paintEmptySlots (juce::Graphics& g, const Frame& frame, int s
     {
         g.setColour (whiteAlpha (178));
         g.setFont (board::labelFont (17.5f * s));
-        g.drawText ("ADD PEDAL", frame.mapping.toPixels (juce::Rectangle<int> (left, 829, board::slotWidth, 30)),
-                    juce::Justification::centredTop, false);
+        g.drawText ("ADD PEDAL",
+                    frame.mapping.toPixels (juce::Rectangle<int> (left, 829, board::slotWidth, 30)),
+                    juce::Justification::centredTop,
+                    false);
     }
 }
 
@@ -363,8 +382,11 @@ void BoardPainter::paintSlotLabels (juce::Graphics& g, const Frame& frame) const
         const auto pedal = model.boardSlots[(size_t) slot];
         const auto boxX = 717 + 150 * slot;
         const auto box = frame.mapping.toPixels (juce::Rectangle<int> (boxX, 1177, 116, 34)).toFloat();
-        drawSlotReadout (g, box, board::isPedal (pedal) ? slotNames[pedal] : juce::String ("EMPTY"), slot == dragSlot,
-                         ! board::isPedal (pedal));
+        drawSlotReadout (g,
+                         box,
+                         board::isPedal (pedal) ? slotNames[pedal] : juce::String ("EMPTY"),
+                         slot == dragSlot,
+                         !board::isPedal (pedal));
 
         if (slot < board::numSlots - 1)
         {
@@ -372,23 +394,23 @@ void BoardPainter::paintSlotLabels (juce::Graphics& g, const Frame& frame) const
             g.setFont (board::labelFont (arrowSize, false));
             g.drawText (juce::String::fromUTF8 ("\xe2\x86\x92"),
                         frame.mapping.toPixels (juce::Rectangle<int> (boxX + 116, 1177, 34, 34)),
-                        juce::Justification::centred, false);
+                        juce::Justification::centred,
+                        false);
         }
     }
 }
 
 void BoardPainter::paintKnobGlows (juce::Graphics& g, const UnitView& unit) const
 {
-    static constexpr std::array<std::pair<float, float>, 4> spreadAndDrop { { { 1.3f, 0.1f },
-                                                                              { 1.6f, 0.12f },
-                                                                              { 1.25f, 0.12f },
-                                                                              { 1.25f, 0.12f } } };
+    static constexpr std::array<std::pair<float, float>, 4> spreadAndDrop {
+        { { 1.3f, 0.1f }, { 1.6f, 0.12f }, { 1.25f, 0.12f }, { 1.25f, 0.12f } }
+    };
 
     for (size_t i = 0; i < unit.shadowedControls.size(); ++i)
     {
         const auto* control = unit.shadowedControls[i];
 
-        if (control == nullptr || ! control->isVisible())
+        if (control == nullptr || !control->isVisible())
             continue;
 
         const auto bounds = control->getBounds().toFloat();
@@ -397,17 +419,28 @@ void BoardPainter::paintKnobGlows (juce::Graphics& g, const UnitView& unit) cons
         if (radius <= 1.0f)
             continue;
 
-        const juce::Point<float> centre (bounds.getCentreX(), bounds.getY() + bounds.getHeight() * (0.5f + spreadAndDrop[i].second));
-        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.55f), centre, juce::Colours::black.withAlpha (0.0f),
-                                     centre.translated (radius, 0.0f), true);
+        const juce::Point<float> centre (bounds.getCentreX(),
+                                         bounds.getY() + bounds.getHeight() * (0.5f + spreadAndDrop[i].second));
+        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.55f),
+                                     centre,
+                                     juce::Colours::black.withAlpha (0.0f),
+                                     centre.translated (radius, 0.0f),
+                                     true);
         shadow.addColour (0.55, juce::Colours::black.withAlpha (0.28f));
         g.setGradientFill (shadow);
         g.fillEllipse (centre.x - radius, centre.y - 0.92f * radius, 2.0f * radius, 1.84f * radius);
     }
 }
 
-void BoardPainter::drawHaloText (juce::Graphics& g, const Frame& frame, const UnitView& unit, float xPercent,
-                                 float yPercent, const juce::String& text, float fontSize, float dx, float dy) const
+void BoardPainter::drawHaloText (juce::Graphics& g,
+                                 const Frame& frame,
+                                 const UnitView& unit,
+                                 float xPercent,
+                                 float yPercent,
+                                 const juce::String& text,
+                                 float fontSize,
+                                 float dx,
+                                 float dy) const
 {
     const auto u = unit.designBounds.toFloat();
     const auto centreX = (int) std::lround (u.getX() + u.getWidth() * xPercent / 100.0f + dx);
@@ -430,8 +463,8 @@ void BoardPainter::paintEqualiserPanel (juce::Graphics& g, const Frame& frame, c
 {
     const auto& u = unit.designBounds;
     const auto W = (float) u.getWidth(), H = (float) u.getHeight();
-    const juce::Rectangle<int> design (u.getX() + (int) (0.04f * W), u.getY() + (int) (0.155f * H), (int) (0.92f * W),
-                                       (int) (0.535f * H));
+    const juce::Rectangle<int> design (
+        u.getX() + (int) (0.04f * W), u.getY() + (int) (0.155f * H), (int) (0.92f * W), (int) (0.535f * H));
     const auto panel = frame.mapping.toPixels (design).toFloat();
     const auto c = 0.06f * panel.getHeight();
 
@@ -442,8 +475,8 @@ void BoardPainter::paintEqualiserPanel (juce::Graphics& g, const Frame& frame, c
         g.fillRoundedRectangle (panel.expanded (m), c + m / 2.0f);
     }
 
-    juce::ColourGradient body (juce::Colour (0xf2101012), 0.0f, panel.getY(), juce::Colour (0xf01a1a1e), 0.0f,
-                               panel.getBottom(), false);
+    juce::ColourGradient body (
+        juce::Colour (0xf2101012), 0.0f, panel.getY(), juce::Colour (0xf01a1a1e), 0.0f, panel.getBottom(), false);
     g.setGradientFill (body);
     g.fillRoundedRectangle (panel, c);
 
@@ -463,13 +496,15 @@ void BoardPainter::paintEffectLabels (juce::Graphics& g, const Frame& frame) con
     g.setFont (board::labelFont (17.5f * frame.mapping.scale));
     g.setColour (whiteAlpha (204));
     g.drawText (reverbTypeNames[std::clamp (frame.reverbType, 0, 3)],
-                frame.mapping.toPixels (reverbTypeLabelArea (chamber.designBounds)), juce::Justification::centredTop,
+                frame.mapping.toPixels (reverbTypeLabelArea (chamber.designBounds)),
+                juce::Justification::centredTop,
                 false);
 
     if (frame.delayDivision >= 0)
         g.drawText (noteDivisionNames[std::clamp (frame.delayDivision, 0, 20)],
                     frame.mapping.toPixels (delayDivisionLabelArea (echo.designBounds)),
-                    juce::Justification::centredTop, false);
+                    juce::Justification::centredTop,
+                    false);
 
     static const juce::StringArray bandLabels { "31", "62", "125", "250", "500", "1k", "2k", "4k", "8k", "16k" };
 

@@ -56,8 +56,15 @@ public:
     void paintEmptySlots (juce::Graphics& g, const Frame& frame, int slot, bool outlineOnly) const;
     void paintSlotLabels (juce::Graphics& g, const Frame& frame) const;
     void paintKnobGlows (juce::Graphics& g, const UnitView& unit) const;
-    void drawHaloText (juce::Graphics& g, const Frame& frame, const UnitView& unit, float xPercent, float yPercent,
-                       const juce::String& text, float fontSize, float dx, float dy) const;
+    void drawHaloText (juce::Graphics& g,
+                       const Frame& frame,
+                       const UnitView& unit,
+                       float xPercent,
+                       float yPercent,
+                       const juce::String& text,
+                       float fontSize,
+                       float dx,
+                       float dy) const;
 
     // The rectangles of the two effect labels, in design units, for targeted repaints.
     static juce::Rectangle<int> reverbTypeLabelArea (juce::Rectangle<int> chamberUnit);

@@ -10,17 +10,22 @@ juce::Image copyOf (const juce::Image& sheet, int sheetX)
 {
     const juce::Rectangle<int> area (sheetX, sheetPedalTop, slotWidth, slotDrawHeight);
 
-    if (sheet.isNull() || ! sheet.getBounds().contains (area))
+    if (sheet.isNull() || !sheet.getBounds().contains (area))
         return {};
 
     return sheet.getClippedImage (area).createCopy().convertedToFormat (juce::Image::ARGB);
 }
 
-juce::Image decode (const char* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
+juce::Image decode (const char* data, int size)
+{
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
 } // namespace
 
-BoardPainter::Pictures makeBoardPictures (const juce::Image& pedalSheet, const juce::Image& brenmorSheet,
-                                          const juce::Image& swoleFaceplate, const juce::Image& fxSheet)
+BoardPainter::Pictures makeBoardPictures (const juce::Image& pedalSheet,
+                                          const juce::Image& brenmorSheet,
+                                          const juce::Image& swoleFaceplate,
+                                          const juce::Image& fxSheet)
 {
     BoardPainter::Pictures pictures;
     pictures.pedalSheet = pedalSheet;
@@ -31,8 +36,8 @@ BoardPainter::Pictures makeBoardPictures (const juce::Image& pedalSheet, const j
 
     pictures.pedalFaceplates[4] = copyOf (brenmorSheet, slotLeftEdges[0]);
     pictures.pedalFaceplates[5] = copyOf (brenmorSheet, slotLeftEdges[1]);
-    pictures.pedalFaceplates[6] = swoleFaceplate.isValid() ? swoleFaceplate.convertedToFormat (juce::Image::ARGB)
-                                                           : juce::Image();
+    pictures.pedalFaceplates[6] =
+        swoleFaceplate.isValid() ? swoleFaceplate.convertedToFormat (juce::Image::ARGB) : juce::Image();
 
     if (pedalSheet.isValid())
     {

@@ -9,8 +9,10 @@ namespace board
 // Where the faceplates lie on their sheets: at y 430, 490 by 779.
 inline constexpr int sheetPedalTop = 430;
 
-BoardPainter::Pictures makeBoardPictures (const juce::Image& pedalSheet, const juce::Image& brenmorSheet,
-                                          const juce::Image& swoleFaceplate, const juce::Image& fxSheet);
+BoardPainter::Pictures makeBoardPictures (const juce::Image& pedalSheet,
+                                          const juce::Image& brenmorSheet,
+                                          const juce::Image& swoleFaceplate,
+                                          const juce::Image& fxSheet);
 
 // The same from the embedded pictures.
 BoardPainter::Pictures loadEmbeddedBoardPictures();

@@ -8,7 +8,10 @@ namespace
 {
 constexpr float switchAspect = 1.1777778f;
 
-int roundHalfAway (float value) { return (int) std::lround (value); }
+int roundHalfAway (float value)
+{
+    return (int) std::lround (value);
+}
 
 // The four-knob grid: knobs right of the centre move 10 units in, lower ones 30 units up.
 std::vector<Placement> fourKnobGrid (float sizePercent)
@@ -21,7 +24,10 @@ std::vector<Placement> fourKnobGrid (float sizePercent)
     return grid;
 }
 
-Placement at (float x, float y, float size, float aspect = 1.0f) { return { x, y, size, aspect, 0.0f, 0.0f }; }
+Placement at (float x, float y, float size, float aspect = 1.0f)
+{
+    return { x, y, size, aspect, 0.0f, 0.0f };
+}
 } // namespace
 
 juce::Rectangle<int> ScreenMapping::toPixels (juce::Rectangle<int> design) const
@@ -31,13 +37,24 @@ juce::Rectangle<int> ScreenMapping::toPixels (juce::Rectangle<int> design) const
 
 juce::Rectangle<int> ScreenMapping::toPixels (juce::Rectangle<float> design) const
 {
-    return { toPixelsX (design.getX()), toPixelsY (design.getY()), toPixelsLength (design.getWidth()),
+    return { toPixelsX (design.getX()),
+             toPixelsY (design.getY()),
+             toPixelsLength (design.getWidth()),
              toPixelsLength (design.getHeight()) };
 }
 
-int ScreenMapping::toPixelsX (float designX) const { return roundHalfAway (designX * scale) + offsetX; }
-int ScreenMapping::toPixelsY (float designY) const { return roundHalfAway (designY * scale) + offsetY; }
-int ScreenMapping::toPixelsLength (float designLength) const { return roundHalfAway (designLength * scale); }
+int ScreenMapping::toPixelsX (float designX) const
+{
+    return roundHalfAway (designX * scale) + offsetX;
+}
+int ScreenMapping::toPixelsY (float designY) const
+{
+    return roundHalfAway (designY * scale) + offsetY;
+}
+int ScreenMapping::toPixelsLength (float designLength) const
+{
+    return roundHalfAway (designLength * scale);
+}
 
 UnitPlacements unitPlacements (UnitLayoutKind kind, int numKnobs, bool hasSwitch1)
 {
@@ -48,7 +65,7 @@ UnitPlacements unitPlacements (UnitLayoutKind kind, int numKnobs, bool hasSwitch
         case UnitLayoutKind::pedalGrid:
         case UnitLayoutKind::swole:
         {
-            const auto roomy = numKnobs < 4 || ! hasSwitch1;
+            const auto roomy = numKnobs < 4 || !hasSwitch1;
             p.knobs = fourKnobGrid (roomy ? 37.0f : 35.5f);
             p.knobs.resize ((size_t) juce::jlimit (0, 4, numKnobs));
 
@@ -133,7 +150,9 @@ juce::Rectangle<int> equaliserFaderBounds (juce::Rectangle<int> unit, int faderI
     const auto left = centreX - faderWidth / 2;
     const auto top = roundHalfAway (Y + 0.21f * H);
 
-    return { mapping.toPixelsX ((float) left), mapping.toPixelsY ((float) top), mapping.toPixelsLength ((float) faderWidth),
+    return { mapping.toPixelsX ((float) left),
+             mapping.toPixelsY ((float) top),
+             mapping.toPixelsLength ((float) faderWidth),
              mapping.toPixelsLength ((float) faderHeight) };
 }
 } // namespace board

@@ -11,7 +11,7 @@ namespace board
 {
 enum class UnitLayoutKind
 {
-    pedalGrid = 0,  // Scream, Snarl, Hyper, Chaos
+    pedalGrid = 0, // Scream, Snarl, Hyper, Chaos
     merciless = 1,
     odx = 2,
     swole = 3,

@@ -16,7 +16,9 @@ void GRIMHALDEAudioProcessorEditor::createBoardControls()
                                     valuePopupListener.get(),
                                     [this] (const juce::String& parameterId) { showMidiMenu (parameterId); },
                                     currentPage,
-                                    [this] { return board::ScreenMapping { canvas.scale, canvas.offsetX, canvas.offsetY }; } };
+                                    [this] {
+                                        return board::ScreenMapping { canvas.scale, canvas.offsetX, canvas.offsetY };
+                                    } };
 
     if (skinImages->orangeKnobStrip.isValid())
         looks.look (6).setFilmStrip (skinImages->orangeKnobStrip, 101);
@@ -66,9 +68,8 @@ void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
 
     if (element == nullptr)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
-                                                "Info",
-                                                "Info background element not found in layout JSON.");
+        juce::AlertWindow::showMessageBoxAsync (
+            juce::MessageBoxIconType::InfoIcon, "Info", "Info background element not found in layout JSON.");
         return;
     }
 
@@ -79,8 +80,8 @@ void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
     access.grillGlow = [this] { return (juce::Component*) ampPage.grillGlow.get(); };
     access.showMidiOverview = [this] (juce::Component& at) { showMidiOverview (&at); };
 
-    const auto picture = juce::ImageFileFormat::loadFrom (BinaryData::info_background_png,
-                                                          (size_t) BinaryData::info_background_pngSize);
+    const auto picture =
+        juce::ImageFileFormat::loadFrom (BinaryData::info_background_png, (size_t) BinaryData::info_background_pngSize);
     new InfoOverlay (std::move (access), picture, element->getBounds());
 }
 

@@ -1,7 +1,15 @@
 #include "editor/board/FaderLookAndFeel.h"
 
-void FaderLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int widthi, int heighti, float p, float,
-                                         float, juce::Slider::SliderStyle, juce::Slider&)
+void FaderLookAndFeel::drawLinearSlider (juce::Graphics& g,
+                                         int xi,
+                                         int yi,
+                                         int widthi,
+                                         int heighti,
+                                         float p,
+                                         float,
+                                         float,
+                                         juce::Slider::SliderStyle,
+                                         juce::Slider&)
 {
     const auto x = (float) xi, y = (float) yi, width = (float) widthi, height = (float) heighti;
     const auto cx = x + width / 2.0f;
@@ -31,8 +39,11 @@ void FaderLookAndFeel::drawLinearSlider (juce::Graphics& g, int xi, int yi, int 
         int alpha;
     };
 
-    for (const auto& tick : { Tick { 0.0f, 0.44f, 70 }, Tick { 0.25f, 0.34f, 45 }, Tick { 0.5f, 0.52f, 130 },
-                              Tick { 0.75f, 0.34f, 45 }, Tick { 1.0f, 0.44f, 70 } })
+    for (const auto& tick : { Tick { 0.0f, 0.44f, 70 },
+                              Tick { 0.25f, 0.34f, 45 },
+                              Tick { 0.5f, 0.52f, 130 },
+                              Tick { 0.75f, 0.34f, 45 },
+                              Tick { 1.0f, 0.44f, 70 } })
     {
         const auto ty = y + tick.fraction * height - 0.5f;
         const auto length = tick.halfLength * width;

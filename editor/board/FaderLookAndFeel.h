@@ -7,6 +7,14 @@
 class FaderLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
-                           float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
+    void drawLinearSlider (juce::Graphics& g,
+                           int x,
+                           int y,
+                           int width,
+                           int height,
+                           float sliderPos,
+                           float minSliderPos,
+                           float maxSliderPos,
+                           juce::Slider::SliderStyle style,
+                           juce::Slider& slider) override;
 };

@@ -6,7 +6,8 @@
 #include <cmath>
 
 PedalBoardModel::PedalBoardModel (juce::AudioProcessorValueTreeState& parameterTree, Host& boardHost)
-    : parameters (parameterTree), host (boardHost)
+    : parameters (parameterTree),
+      host (boardHost)
 {
 }
 
@@ -29,14 +30,14 @@ PedalBoardModel::ChainValues PedalBoardModel::encodeBoard (const std::array<int,
     size_t next = 0;
 
     for (const auto pedal : slots)
-        if (pedal >= 0 && pedal < numPedalSlots && ! placed[(size_t) pedal])
+        if (pedal >= 0 && pedal < numPedalSlots && !placed[(size_t) pedal])
         {
             order[next++] = pedal;
             placed[(size_t) pedal] = true;
         }
 
     for (int pedal = 0; pedal < numPedalSlots; ++pedal)
-        if (! placed[(size_t) pedal])
+        if (!placed[(size_t) pedal])
             order[next++] = pedal;
 
     const auto row = std::find (pedalSlotOrders.begin(), pedalSlotOrders.end(), order);
@@ -119,7 +120,7 @@ int PedalBoardModel::slotOfPedal (int pedal) const
 
 void PedalBoardModel::setPedalInSlot (int slot, int pedal)
 {
-    if (! board::isSlot (slot) || ! board::isPedal (pedal) || slotOfPedal (pedal) >= 0)
+    if (!board::isSlot (slot) || !board::isPedal (pedal) || slotOfPedal (pedal) >= 0)
         return;
 
     const auto previous = boardSlots[(size_t) slot];
@@ -137,7 +138,7 @@ void PedalBoardModel::setPedalInSlot (int slot, int pedal)
 
 void PedalBoardModel::removePedalFromSlot (int slot)
 {
-    if (! board::isSlot (slot) || ! board::isPedal (boardSlots[(size_t) slot]))
+    if (!board::isSlot (slot) || !board::isPedal (boardSlots[(size_t) slot]))
         return;
 
     const auto removed = boardSlots[(size_t) slot];
@@ -187,7 +188,7 @@ void PedalBoardModel::mouseDown (juce::Point<float> position, bool rightButton)
     pressSlot = -1;
     pressHandle = -1;
 
-    if (! host.isBoardActive())
+    if (!host.isBoardActive())
         return;
 
     const auto design = host.toDesignPoint (position);
@@ -227,7 +228,7 @@ void PedalBoardModel::mouseDrag (juce::Point<float> position, juce::Point<float>
     if (dragPedal < 0)
         return;
 
-    if (! isDraggingPedal)
+    if (!isDraggingPedal)
     {
         if ((int) std::lround (position.getDistanceFrom (pressPosition)) < board::dragThresholdPixels)
             return;
@@ -237,8 +238,8 @@ void PedalBoardModel::mouseDrag (juce::Point<float> position, juce::Point<float>
         host.layoutPedals(); // hides the dragged pedal's controls
     }
 
-    dragX = std::clamp (host.toDesignPoint (position).x - dragGrabOffset, board::slotLeftEdges.front(),
-                        board::slotLeftEdges.back());
+    dragX = std::clamp (
+        host.toDesignPoint (position).x - dragGrabOffset, board::slotLeftEdges.front(), board::slotLeftEdges.back());
 
     const auto current = slotOfPedal (dragPedal);
     const auto target = board::nearestSlot (dragX);
@@ -294,6 +295,6 @@ void PedalBoardModel::mouseUp (juce::Point<float> position)
         host.showPedalSlotMenu (press.slot);
     else if (press.handle == board::handleRemove)
         removePedalFromSlot (press.slot);
-    else if (! board::isPedal (boardSlots[(size_t) press.slot]))
+    else if (!board::isPedal (boardSlots[(size_t) press.slot]))
         host.showAddPedalMenu (press.slot);
 }

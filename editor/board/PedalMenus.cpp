@@ -27,7 +27,7 @@ juce::PopupMenu buildPedalSlotMenu (const std::array<int, numSlots>& boardSlots,
     juce::PopupMenu menu;
     const auto current = isSlot (slot) ? boardSlots[(size_t) slot] : -1;
 
-    if (! isPedal (current))
+    if (!isPedal (current))
         return menu;
 
     const juce::String name (pedalMenuEntries[(size_t) current].name);

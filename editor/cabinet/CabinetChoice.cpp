@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-CabinetChoice CabinetChoice::read(juce::AudioProcessorValueTreeState& parameters)
+CabinetChoice CabinetChoice::read (juce::AudioProcessorValueTreeState& parameters)
 {
     CabinetChoice shown;
-    if (const auto* enable = parameters.getRawParameterValue("irenable"))
+    if (const auto* enable = parameters.getRawParameterValue ("irenable"))
         shown.on = enable->load() > 0.5f;
-    if (const auto* choice = parameters.getRawParameterValue("irChoice"))
+    if (const auto* choice = parameters.getRawParameterValue ("irChoice"))
     {
         const float value = choice->load();
-        shown.choice = std::isnan(value) ? 1 : static_cast<int>(std::lround(juce::jlimit(1.0f, 4.0f, value)));
+        shown.choice = std::isnan (value) ? 1 : static_cast<int> (std::lround (juce::jlimit (1.0f, 4.0f, value)));
     }
     return shown;
 }
 
-bool CabinetChoice::isLit(int button) const noexcept
+bool CabinetChoice::isLit (int button) const noexcept
 {
     if (button == cabOff)
         return !on;

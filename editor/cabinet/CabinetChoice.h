@@ -32,9 +32,9 @@ struct CabinetChoice
     int choice = 1; // rounded and limited to 1..4
 
     // A missing "irenable" counts as off, a missing "irChoice" as CAB A.
-    static CabinetChoice read(juce::AudioProcessorValueTreeState& parameters);
+    static CabinetChoice read (juce::AudioProcessorValueTreeState& parameters);
 
-    bool isLit(int button) const noexcept;
+    bool isLit (int button) const noexcept;
     // The user's file has no picture of its own: it shows no_cab.
     int shownPicture() const noexcept;
 };

@@ -7,16 +7,20 @@
 
 namespace
 {
-void logNotLoaded(const juce::File& file, const juce::String& reason)
+void logNotLoaded (const juce::File& file, const juce::String& reason)
 {
-    juce::Logger::writeToLog("GRIMHALDE impulse response not loaded: " + file.getFullPathName() + " " + reason);
+    juce::Logger::writeToLog ("GRIMHALDE impulse response not loaded: " + file.getFullPathName() + " " + reason);
 }
 } // namespace
 
-ImpulseResponseChooser::ImpulseResponseChooser(GRIMHALDEAudioProcessor& processorToUse, juce::Component& ownerComponent,
-                                               ParameterWriter writer, std::function<void()> cabinetChanged)
-    : processor(processorToUse), owner(&ownerComponent), writeParameter(std::move(writer)),
-      onCabinetChanged(std::move(cabinetChanged))
+ImpulseResponseChooser::ImpulseResponseChooser (GRIMHALDEAudioProcessor& processorToUse,
+                                                juce::Component& ownerComponent,
+                                                ParameterWriter writer,
+                                                std::function<void()> cabinetChanged)
+    : processor (processorToUse),
+      owner (&ownerComponent),
+      writeParameter (std::move (writer)),
+      onCabinetChanged (std::move (cabinetChanged))
 {
 }
 
@@ -27,35 +31,35 @@ juce::String ImpulseResponseChooser::filePatterns()
     const juce::StringArray extensions { "wav", "aif", "aiff", "flac" };
     juce::StringArray patterns;
     for (const auto& extension : extensions)
-        patterns.add("*." + extension);
+        patterns.add ("*." + extension);
 
     if (juce::File::areFileNamesCaseSensitive())
         for (const auto& extension : extensions)
         {
-            patterns.add("*." + extension.toUpperCase());
-            patterns.add("*." + extension.substring(0, 1).toUpperCase() + extension.substring(1));
+            patterns.add ("*." + extension.toUpperCase());
+            patterns.add ("*." + extension.substring (0, 1).toUpperCase() + extension.substring (1));
         }
 
-    return patterns.joinIntoString(";");
+    return patterns.joinIntoString (";");
 }
 
-std::unique_ptr<juce::FileChooser> ImpulseResponseChooser::makeImpulseResponseChooser(const juce::File& start)
+std::unique_ptr<juce::FileChooser> ImpulseResponseChooser::makeImpulseResponseChooser (const juce::File& start)
 {
-    return std::make_unique<juce::FileChooser>(dialogTitle, start, filePatterns(), true);
+    return std::make_unique<juce::FileChooser> (dialogTitle, start, filePatterns(), true);
 }
 
 void ImpulseResponseChooser::selectUserFile()
 {
-    writeParameter("irChoice", static_cast<float>(CabinetChoice::userFileChoice));
-    writeParameter("irenable", 1.0f);
+    writeParameter ("irChoice", static_cast<float> (CabinetChoice::userFileChoice));
+    writeParameter ("irenable", 1.0f);
 }
 
 void ImpulseResponseChooser::chooseImpulseResponseFile()
 {
     auto& parameters = processor.getParameterTree();
-    const auto* choiceValue = parameters.getRawParameterValue("irChoice");
-    const auto* enableValue = parameters.getRawParameterValue("irenable");
-    const long choice = choiceValue != nullptr ? std::lround(choiceValue->load()) : 1;
+    const auto* choiceValue = parameters.getRawParameterValue ("irChoice");
+    const auto* enableValue = parameters.getRawParameterValue ("irenable");
+    const long choice = choiceValue != nullptr ? std::lround (choiceValue->load()) : 1;
     const bool userFileSelected =
         enableValue != nullptr && enableValue->load() > 0.5f && choice == CabinetChoice::userFileChoice;
 
@@ -68,41 +72,43 @@ void ImpulseResponseChooser::chooseImpulseResponseFile()
 
     const auto storedPath = processor.getCustomIrPath();
     // A stored path whose folder is gone opens the dialog at its default place.
-    auto start = storedPath.isNotEmpty() && juce::File::isAbsolutePath(storedPath)
-                     ? juce::File(storedPath).getParentDirectory()
+    auto start = storedPath.isNotEmpty() && juce::File::isAbsolutePath (storedPath)
+                     ? juce::File (storedPath).getParentDirectory()
                      : juce::File();
     if (!start.isDirectory())
         start = juce::File();
 
-    impulseResponseChooser = makeImpulseResponseChooser(start);
+    impulseResponseChooser = makeImpulseResponseChooser (start);
     dialogOpen = true;
     auto guard = owner;
-    impulseResponseChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                        [this, guard](const juce::FileChooser& chooser) {
-                                            if (guard == nullptr)
-                                                return;
-                                            dialogOpen = false;
-                                            useChosenFile(chooser.getResult());
-                                            onCabinetChanged();
-                                        });
+    impulseResponseChooser->launchAsync (juce::FileBrowserComponent::openMode
+                                             | juce::FileBrowserComponent::canSelectFiles,
+                                         [this, guard] (const juce::FileChooser& chooser)
+                                         {
+                                             if (guard == nullptr)
+                                                 return;
+                                             dialogOpen = false;
+                                             useChosenFile (chooser.getResult());
+                                             onCabinetChanged();
+                                         });
 }
 
-bool ImpulseResponseChooser::useChosenFile(const juce::File& file)
+bool ImpulseResponseChooser::useChosenFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty())
         return false; // cancelled
 
     if (file.isDirectory())
     {
-        logNotLoaded(file, "is a folder");
+        logNotLoaded (file, "is a folder");
         return false;
     }
     if (!file.existsAsFile())
     {
-        logNotLoaded(file, "does not exist");
+        logNotLoaded (file, "does not exist");
         return false;
     }
-    if (!processor.loadCustomImpulseResponse(file))
+    if (!processor.loadCustomImpulseResponse (file))
         return false; // the processor has logged the reason
 
     selectUserFile();

@@ -15,12 +15,14 @@ class ImpulseResponseChooser
 {
 public:
     // Writes a parameter by identifier in its own range, with host notification.
-    using ParameterWriter = std::function<void(const char* identifier, float plainValue)>;
+    using ParameterWriter = std::function<void (const char* identifier, float plainValue)>;
 
     // owner: the component whose lifetime bounds the dialog's callback (the editor).
     // onCabinetChanged: redraws the buttons from the parameters, after every outcome.
-    ImpulseResponseChooser(GRIMHALDEAudioProcessor& processor, juce::Component& owner, ParameterWriter writeParameter,
-                           std::function<void()> onCabinetChanged);
+    ImpulseResponseChooser (GRIMHALDEAudioProcessor& processor,
+                            juce::Component& owner,
+                            ParameterWriter writeParameter,
+                            std::function<void()> onCabinetChanged);
     ~ImpulseResponseChooser();
 
     // The IR button's click.
@@ -28,14 +30,14 @@ public:
 
     // The dialog's completion: loads the file and selects it when that works.
     // Returns whether the user file is now selected.
-    bool useChosenFile(const juce::File& file);
+    bool useChosenFile (const juce::File& file);
 
     bool isDialogOpen() const noexcept { return impulseResponseChooser != nullptr && dialogOpen; }
 
     // "*.wav;*.aif;*.aiff;*.flac", and on file systems that tell capitals apart also the same
     // patterns in capitals and capitalised, so that "CAB.WAV" can be chosen too.
     static juce::String filePatterns();
-    static std::unique_ptr<juce::FileChooser> makeImpulseResponseChooser(const juce::File& start);
+    static std::unique_ptr<juce::FileChooser> makeImpulseResponseChooser (const juce::File& start);
 
     static constexpr const char* dialogTitle = "Load impulse response";
 
@@ -49,5 +51,5 @@ private:
     std::unique_ptr<juce::FileChooser> impulseResponseChooser;
     bool dialogOpen = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ImpulseResponseChooser)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImpulseResponseChooser)
 };

@@ -4,7 +4,8 @@
 
 // The flat readout face of the Mono/Stereo buttons and the board's slot name boxes: a faint
 // rounded box with bold centred text, bright when highlighted, faint and smaller when dimmed.
-void drawReadout(juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool highlighted, bool dimmed);
+void drawReadout (
+    juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool highlighted, bool dimmed);
 
 // A text button drawn as a readout: the button that is on (toggled) is drawn bright, brighter
 // under the mouse, while pressed or focused; a button that is off is dimmed.
@@ -13,5 +14,5 @@ class CorvelReadoutButton : public juce::TextButton
 public:
     using juce::TextButton::TextButton;
 
-    void paintButton(juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 };

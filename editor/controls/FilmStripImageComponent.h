@@ -11,18 +11,18 @@
 class FilmStripImageComponent : public juce::Component
 {
 public:
-    void paint(juce::Graphics& g) override;
+    void paint (juce::Graphics& g) override;
 
     // Stores the strip; fewer than 2 frames count as one. Shows frame 0 and repaints.
-    void setImage(const juce::Image& newStrip, int frameCount);
+    void setImage (const juce::Image& newStrip, int frameCount);
 
     // Shows a position 0..1 between the first and last frame, blending the next frame in by the
     // fraction; repaints only when the frame or the blend (by 0.02 or more) changes.
-    void setPosition(float position);
+    void setPosition (float position);
 
     // Shows this frame (the blend keeps its value); repaints only when the frame changes, as an
     // unchanged frame would paint the same pixels again.
-    void showFrame(int index);
+    void showFrame (int index);
 
     juce::Image strip;
     int frames = 0;

@@ -2,14 +2,14 @@
 
 LedLamp::~LedLamp() = default;
 
-void LedLamp::paint(juce::Graphics& g)
+void LedLamp::paint (juce::Graphics& g)
 {
     const auto& picture = on ? onImage : offImage;
     if (picture.isValid())
-        g.drawImage(picture, getLocalBounds().toFloat());
+        g.drawImage (picture, getLocalBounds().toFloat());
 }
 
-void LedLamp::setImages(const juce::Image& newOffImage, const juce::Image& newOnImage)
+void LedLamp::setImages (const juce::Image& newOffImage, const juce::Image& newOnImage)
 {
     offImage = newOffImage;
     onImage = newOnImage;

@@ -8,8 +8,8 @@ class LedLamp : public juce::Component
 public:
     ~LedLamp() override;
 
-    void paint(juce::Graphics& g) override;
-    void setImages(const juce::Image& newOffImage, const juce::Image& newOnImage);
+    void paint (juce::Graphics& g) override;
+    void setImages (const juce::Image& newOffImage, const juce::Image& newOnImage);
 
     juce::Image offImage, onImage;
     bool on = false;

@@ -14,12 +14,12 @@ public:
     MidiLearnControl() = default;
     ~MidiLearnControl() override = default;
 
-    void mouseDown(const juce::MouseEvent& event) override
+    void mouseDown (const juce::MouseEvent& event) override
     {
         rightButtonDown = event.mods.isRightButtonDown();
         if (!rightButtonDown)
         {
-            ControlType::mouseDown(event);
+            ControlType::mouseDown (event);
             return;
         }
 
@@ -27,16 +27,16 @@ public:
             onMidiLearn();
     }
 
-    void mouseDrag(const juce::MouseEvent& event) override
+    void mouseDrag (const juce::MouseEvent& event) override
     {
         if (!rightButtonDown)
-            ControlType::mouseDrag(event);
+            ControlType::mouseDrag (event);
     }
 
-    void mouseUp(const juce::MouseEvent& event) override
+    void mouseUp (const juce::MouseEvent& event) override
     {
         if (!rightButtonDown)
-            ControlType::mouseUp(event);
+            ControlType::mouseUp (event);
         rightButtonDown = false;
     }
 

@@ -1,10 +1,10 @@
 #include "editor/controls/PageButton.h"
 
-PageButton::PageButton() : juce::ImageButton(juce::String()) {}
+PageButton::PageButton() : juce::ImageButton (juce::String()) {}
 
 PageButton::~PageButton() = default;
 
-void PageButton::mouseDown(const juce::MouseEvent& event)
+void PageButton::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
     {
@@ -15,16 +15,16 @@ void PageButton::mouseDown(const juce::MouseEvent& event)
     }
 
     rightDown = false;
-    juce::ImageButton::mouseDown(event);
+    juce::ImageButton::mouseDown (event);
 }
 
-void PageButton::mouseDrag(const juce::MouseEvent& event)
+void PageButton::mouseDrag (const juce::MouseEvent& event)
 {
     if (!rightDown)
-        juce::ImageButton::mouseDrag(event);
+        juce::ImageButton::mouseDrag (event);
 }
 
-void PageButton::mouseUp(const juce::MouseEvent& event)
+void PageButton::mouseUp (const juce::MouseEvent& event)
 {
     if (rightDown)
     {
@@ -32,5 +32,5 @@ void PageButton::mouseUp(const juce::MouseEvent& event)
         return;
     }
 
-    juce::ImageButton::mouseUp(event);
+    juce::ImageButton::mouseUp (event);
 }

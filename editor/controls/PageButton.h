@@ -11,9 +11,9 @@ public:
     PageButton();
     ~PageButton() override;
 
-    void mouseDown(const juce::MouseEvent& event) override;
-    void mouseDrag(const juce::MouseEvent& event) override;
-    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
     std::function<void()> onRightClick;
     int lastLedState = -1; // the state last drawn by the page switch

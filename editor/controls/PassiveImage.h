@@ -6,4 +6,4 @@
 
 // A picture scaled to its bounds that never takes mouse clicks, so clicks fall through to
 // whatever lies below (captions over buttons).
-std::unique_ptr<juce::Component> makePassiveImage(const juce::Image& image);
+std::unique_ptr<juce::Component> makePassiveImage (const juce::Image& image);

@@ -13,10 +13,10 @@ public:
     // Draws one frame of the strip scaled into the area: from the kept frame when the context
     // maps one pixel onto one device pixel, else scaled from the strip. Kept frames of another
     // size or strip are dropped.
-    void draw(juce::Graphics& g, const juce::Image& strip, int frameCount, int index, juce::Rectangle<int> area);
+    void draw (juce::Graphics& g, const juce::Image& strip, int frameCount, int index, juce::Rectangle<int> area);
 
 private:
-    const juce::Image& frame(const juce::Image& strip, int frameCount, int index, int width, int height);
+    const juce::Image& frame (const juce::Image& strip, int frameCount, int index, int width, int height);
 
     juce::Image source;
     int frames = 0;

@@ -11,17 +11,17 @@
 class StereoPairs
 {
 public:
-    explicit StereoPairs(juce::AudioProcessorValueTreeState& parameters);
+    explicit StereoPairs (juce::AudioProcessorValueTreeState& parameters);
 
     // Gives the four buttons their texts, tooltips, cursor and click actions and adds them to the
     // editor.
-    void initialise(juce::Component& editor);
+    void initialise (juce::Component& editor);
 
     // The lit button of each pair from its parameter, without notification.
     void updateStereoButtons();
 
     // Shows or hides all four buttons (they belong to the effects page).
-    void setVisible(bool shouldBeVisible);
+    void setVisible (bool shouldBeVisible);
 
     CorvelReadoutButton echoMonoButton;
     CorvelReadoutButton echoStereoButton;
@@ -29,16 +29,21 @@ public:
     CorvelReadoutButton chamberStereoButton;
 
 private:
-    void initialiseStereoPair(juce::Component& editor, CorvelReadoutButton& monoButton, CorvelReadoutButton& stereoButton,
-                              const juce::String& parameterId, const juce::String& monoTooltip,
-                              const juce::String& stereoTooltip);
-    void setStereoParameter(const juce::String& parameterId, float value);
-    void updatePair(const juce::String& parameterId, juce::Button& monoButton, juce::Button& stereoButton);
+    void initialiseStereoPair (juce::Component& editor,
+                               CorvelReadoutButton& monoButton,
+                               CorvelReadoutButton& stereoButton,
+                               const juce::String& parameterId,
+                               const juce::String& monoTooltip,
+                               const juce::String& stereoTooltip);
+    void setStereoParameter (const juce::String& parameterId, float value);
+    void updatePair (const juce::String& parameterId, juce::Button& monoButton, juce::Button& stereoButton);
 
     juce::AudioProcessorValueTreeState& parameters;
 };
 
 // Places a pair under an effect unit whose column has this design rectangle: two 116 x 34
 // buttons 150 design units apart at design y 1177, centred under the column.
-void placeStereoPair(juce::Button& monoButton, juce::Button& stereoButton, juce::Rectangle<int> unitColumn,
-                     const CanvasScale& canvas);
+void placeStereoPair (juce::Button& monoButton,
+                      juce::Button& stereoButton,
+                      juce::Rectangle<int> unitColumn,
+                      const CanvasScale& canvas);

@@ -30,11 +30,17 @@ const CreditLine creditLines[] = {
     { "VST is a trademark of Steinberg Media Technologies GmbH", 20.0f, nullptr },
 };
 
-int roundHalfAway (float value) { return (int) std::lround (value); }
+int roundHalfAway (float value)
+{
+    return (int) std::lround (value);
+}
 } // namespace
 
 InfoOverlay::InfoOverlay (EditorAccess editorAccess, juce::Image picture, juce::Rectangle<int> area)
-    : editor (editorAccess.editor), access (std::move (editorAccess)), infoImage (std::move (picture)), designArea (area)
+    : editor (editorAccess.editor),
+      access (std::move (editorAccess)),
+      infoImage (std::move (picture)),
+      designArea (area)
 {
     setOpaque (false);
 
@@ -100,18 +106,20 @@ float InfoOverlay::editorScale() const
 
 juce::Rectangle<int> InfoOverlay::scaledImageArea() const
 {
-    if (! hasEditor())
+    if (!hasEditor())
         return designArea;
 
     const auto s = editorScale();
     const auto offsets = access.offsets ? access.offsets() : juce::Point<int>();
-    return { roundHalfAway ((float) designArea.getX() * s) + offsets.x, roundHalfAway ((float) designArea.getY() * s) + offsets.y,
-             roundHalfAway ((float) designArea.getWidth() * s), roundHalfAway ((float) designArea.getHeight() * s) };
+    return { roundHalfAway ((float) designArea.getX() * s) + offsets.x,
+             roundHalfAway ((float) designArea.getY() * s) + offsets.y,
+             roundHalfAway ((float) designArea.getWidth() * s),
+             roundHalfAway ((float) designArea.getHeight() * s) };
 }
 
 void InfoOverlay::buildCredits()
 {
-    if (! hasEditor())
+    if (!hasEditor())
         return;
 
     const auto s = editorScale();
@@ -136,7 +144,7 @@ void InfoOverlay::buildCredits()
 
 void InfoOverlay::layoutContent()
 {
-    if (! hasEditor())
+    if (!hasEditor())
         return;
 
     const auto s = editorScale();
@@ -163,7 +171,7 @@ void InfoOverlay::layoutContent()
         total += heights.getLast();
     }
 
-    if (! heights.isEmpty())
+    if (!heights.isEmpty())
         total += lineGap * (heights.size() - 1);
 
     auto y = (H - bottomBandHeight - total) / 2;
@@ -192,7 +200,7 @@ void InfoOverlay::paint (juce::Graphics& g)
 
 void InfoOverlay::resized()
 {
-    if (! hasEditor())
+    if (!hasEditor())
         return;
 
     setBounds (editor->getLocalBounds());

@@ -7,9 +7,7 @@
 // The information overlay: darkens the whole editor and shows the information picture with the
 // credit lines and a "MIDI" button. A click anywhere else, or Escape, closes it. It follows the
 // editor's size while open, deletes itself when it closes and never outlives the editor.
-class InfoOverlay : public juce::Component,
-                    public juce::KeyListener,
-                    public juce::ComponentListener
+class InfoOverlay : public juce::Component, public juce::KeyListener, public juce::ComponentListener
 {
 public:
     // What the overlay needs of the editor; the calls are made only while the editor exists.

@@ -14,12 +14,12 @@ struct CanvasScale
     int offsetY = 0;
 
     // Sets scale and offsets for an editor of this size in pixels.
-    void updateScale(int width, int height) noexcept;
+    void updateScale (int width, int height) noexcept;
 
     // A design length in pixels (rounded half away from zero, without the offset).
-    int toPixels(float designLength) const noexcept;
+    int toPixels (float designLength) const noexcept;
     // A design rectangle in editor pixels.
-    juce::Rectangle<int> toScreenBounds(juce::Rectangle<int> design) const noexcept;
+    juce::Rectangle<int> toScreenBounds (juce::Rectangle<int> design) const noexcept;
     // The whole canvas in editor pixels.
     juce::Rectangle<int> canvasBounds() const noexcept;
 };

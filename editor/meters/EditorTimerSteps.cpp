@@ -17,10 +17,10 @@ void GRIMHALDEAudioProcessorEditor::updateDisplaysOnTick()
     updatePageLeds();
 
     if (auto* leds = ampPage.ampProfileLeds.get())
-        leds->showFrame(MeterFrames::ampProfileFrame(context.rawValue("ampProfile"), leds->frames));
+        leds->showFrame (MeterFrames::ampProfileFrame (context.rawValue ("ampProfile"), leds->frames));
 
     if (pageSlide != nullptr && pageSlide->isVisible())
-        pageSlide->advance(juce::Time::getMillisecondCounterHiRes());
+        pageSlide->advance (juce::Time::getMillisecondCounterHiRes());
 
     updateTunerOverlay();
     updateMetersAndGlow();
@@ -28,10 +28,11 @@ void GRIMHALDEAudioProcessorEditor::updateDisplaysOnTick()
 
 void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
 {
-    const float levels[] = { MeterFrames::clampLevel(audioProcessor.inputMeterLeft.load(std::memory_order_relaxed)),
-                             MeterFrames::clampLevel(audioProcessor.inputMeterRight.load(std::memory_order_relaxed)),
-                             MeterFrames::clampLevel(audioProcessor.outputMeterLeft.load(std::memory_order_relaxed)),
-                             MeterFrames::clampLevel(audioProcessor.outputMeterRight.load(std::memory_order_relaxed)) };
+    const float levels[] = { MeterFrames::clampLevel (audioProcessor.inputMeterLeft.load (std::memory_order_relaxed)),
+                             MeterFrames::clampLevel (audioProcessor.inputMeterRight.load (std::memory_order_relaxed)),
+                             MeterFrames::clampLevel (audioProcessor.outputMeterLeft.load (std::memory_order_relaxed)),
+                             MeterFrames::clampLevel (
+                                 audioProcessor.outputMeterRight.load (std::memory_order_relaxed)) };
 
     for (size_t i = 0; i < topStrip.meterComponents.size(); ++i)
     {
@@ -39,48 +40,49 @@ void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
         if (meter == nullptr)
             continue;
         if (i < 2)
-            meter->setPosition(levels[i]);
+            meter->setPosition (levels[i]);
         else
-            meter->showFrame(MeterFrames::frameForLevel(levels[i], meter->frames));
+            meter->showFrame (MeterFrames::frameForLevel (levels[i], meter->frames));
     }
 
     if (auto* glow = ampPage.grillGlow.get())
     {
-        grillGlow.advance(levels[0], levels[1]);
-        glow->setGlowAlpha(std::min(grillGlow.grillGlowLevel, 1.0f));
+        grillGlow.advance (levels[0], levels[1]);
+        glow->setGlowAlpha (std::min (grillGlow.grillGlowLevel, 1.0f));
     }
 }
 
 void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
 {
-    const bool shown = tunerOverlay.update(context, juce::Time::getMillisecondCounterHiRes());
+    const bool shown = tunerOverlay.update (context, juce::Time::getMillisecondCounterHiRes());
 
     const bool animating = tunerOverlay.tunerSlideRunning || (pageSlide != nullptr && pageSlide->isVisible());
     const int interval = animating ? animationIntervalMs : restingIntervalMs;
     if (getTimerInterval() != interval)
-        startTimer(interval);
+        startTimer (interval);
 
     if (!shown || tunerOverlay.tuner == nullptr || tunerOverlay.tunerDimmer == nullptr)
         return;
 
     // Back to front: the other children, the backdrop, the tuner, the information overlays.
     // Always-on-top children (the resize corner) stay above whatever is brought to the front.
-    const auto staysAboveTuner = [this](juce::Component* child) {
+    const auto staysAboveTuner = [this] (juce::Component* child)
+    {
         return child->isAlwaysOnTop() || child == valuePopup.get(); // HOOK information overlay: || InfoOverlay.
     };
     int top = -1;
     for (int i = getNumChildComponents(); --i >= 0;)
-        if (!staysAboveTuner(getChildComponent(i)))
+        if (!staysAboveTuner (getChildComponent (i)))
         {
             top = i;
             break;
         }
 
-    const int tunerIndex = getIndexOfChildComponent(tunerOverlay.tuner.get());
-    if (tunerIndex >= top && getIndexOfChildComponent(tunerOverlay.tunerDimmer.get()) == tunerIndex - 1)
+    const int tunerIndex = getIndexOfChildComponent (tunerOverlay.tuner.get());
+    if (tunerIndex >= top && getIndexOfChildComponent (tunerOverlay.tunerDimmer.get()) == tunerIndex - 1)
         return;
 
-    tunerOverlay.tunerDimmer->toFront(false);
-    tunerOverlay.tuner->toFront(false);
+    tunerOverlay.tunerDimmer->toFront (false);
+    tunerOverlay.tuner->toFront (false);
     // HOOK information overlay: every InfoOverlay child toFront(false), in child order.
 }

@@ -7,7 +7,7 @@ class GrillGlow
 {
 public:
     // One timer tick with the two input meter levels; returns the new glow level.
-    float advance(float inputLeft, float inputRight) noexcept;
+    float advance (float inputLeft, float inputRight) noexcept;
 
     float grillGlowLevel = 0.0f;
     float grillGlowSmoothing = 0.2f;

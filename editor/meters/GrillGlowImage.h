@@ -10,13 +10,13 @@
 class GrillGlowImage : public juce::ImageComponent
 {
 public:
-    explicit GrillGlowImage(const juce::Image& glow);
+    explicit GrillGlowImage (const juce::Image& glow);
 
-    void paint(juce::Graphics& g) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
     // The glow's opacity, 0..1; a change of its 8-bit value repaints the lit part.
-    void setGlowAlpha(float alpha);
+    void setGlowAlpha (float alpha);
     float getGlowAlpha() const noexcept { return glowAlpha; }
 
     // The part of the component where the picture is not fully transparent.

@@ -6,12 +6,12 @@
 namespace MeterFrames
 {
 // The level limited to 0..1; NaN gives 0.
-float clampLevel(float level) noexcept;
+float clampLevel (float level) noexcept;
 
 // The frame of a strip of frameCount frames for a level: (frames - 1) x level rounded half away
 // from zero, limited to the strip.
-int frameForLevel(float level, int frameCount) noexcept;
+int frameForLevel (float level, int frameCount) noexcept;
 
 // The lit LED of the amplifier-profile strip for an "ampProfile" value of 1..9.
-int ampProfileFrame(float profileValue, int frameCount) noexcept;
+int ampProfileFrame (float profileValue, int frameCount) noexcept;
 } // namespace MeterFrames

@@ -5,54 +5,56 @@ namespace
 constexpr int blockParameterNameLength = 50;
 constexpr int parameterNameLength = 60;
 
-bool isEntryIndex(const MidiBindingTable& table, int index)
+bool isEntryIndex (const MidiBindingTable& table, int index)
 {
     return index >= 0 && index < table.getEntryCount();
 }
 } // namespace
 
-juce::String entryParameterId(const MidiBindingTable& table, int index)
+juce::String entryParameterId (const MidiBindingTable& table, int index)
 {
-    return isEntryIndex(table, index) ? table.getParameterId(index) : juce::String();
+    return isEntryIndex (table, index) ? table.getParameterId (index) : juce::String();
 }
 
-bool isPedalParameterEntry(const MidiBindingTable& table, int index)
+bool isPedalParameterEntry (const MidiBindingTable& table, int index)
 {
-    const auto identifier = entryParameterId(table, index);
-    return identifier.length() >= 2 && identifier[0] == 'p' && juce::CharacterFunctions::isDigit(identifier[1]);
+    const auto identifier = entryParameterId (table, index);
+    return identifier.length() >= 2 && identifier[0] == 'p' && juce::CharacterFunctions::isDigit (identifier[1]);
 }
 
-bool isBlockEntry(const MidiBindingTable& table, int index)
+bool isBlockEntry (const MidiBindingTable& table, int index)
 {
-    return isEntryIndex(table, index) && table.getFirstBlockEntry() >= 0 && index >= table.getFirstBlockEntry();
+    return isEntryIndex (table, index) && table.getFirstBlockEntry() >= 0 && index >= table.getFirstBlockEntry();
 }
 
-juce::String entryDisplayName(const MidiBindingTable& table, int index)
+juce::String entryDisplayName (const MidiBindingTable& table, int index)
 {
-    if (!isEntryIndex(table, index))
+    if (!isEntryIndex (table, index))
         return {};
 
-    auto* parameter = table.getParameterForEntry(index);
+    auto* parameter = table.getParameterForEntry (index);
 
-    if (isBlockEntry(table, index))
+    if (isBlockEntry (table, index))
     {
         const int offset = index - table.getFirstBlockEntry();
         const int slot = offset / MidiBindingTable::controlsPerSlot;
         const int position = offset % MidiBindingTable::controlsPerSlot;
-        const auto target = parameter != nullptr ? parameter->getName(blockParameterNameLength) : juce::String("not available");
+        const auto target =
+            parameter != nullptr ? parameter->getName (blockParameterNameLength) : juce::String ("not available");
 
-        return "Block " + juce::String(slot + 1) + " " + MidiBindingTable::getBlockControlName(position) + " (" + target + ")";
+        return "Block " + juce::String (slot + 1) + " " + MidiBindingTable::getBlockControlName (position) + " ("
+               + target + ")";
     }
 
-    return parameter != nullptr ? parameter->getName(parameterNameLength) : juce::String();
+    return parameter != nullptr ? parameter->getName (parameterNameLength) : juce::String();
 }
 
-juce::String entryAssignmentText(const MidiBindingTable& table, int index)
+juce::String entryAssignmentText (const MidiBindingTable& table, int index)
 {
-    if (!isEntryIndex(table, index))
+    if (!isEntryIndex (table, index))
         return {};
 
-    const int key = table.getBindingKey(index);
+    const int key = table.getBindingKey (index);
 
     if (key == 0)
         return "Unassigned";
@@ -62,11 +64,11 @@ juce::String entryAssignmentText(const MidiBindingTable& table, int index)
     const bool note = (key & midiKeyNoteFlag) != 0;
     const bool toggle = (key & midiKeyToggleFlag) != 0;
 
-    return "Ch " + juce::String(channel) + (note ? " Note " : " CC ") + juce::String(number)
-         + (toggle ? " (toggle)" : " (absolute)");
+    return "Ch " + juce::String (channel) + (note ? " Note " : " CC ") + juce::String (number)
+           + (toggle ? " (toggle)" : " (absolute)");
 }
 
-juce::String entryMenuLine(const MidiBindingTable& table, int index)
+juce::String entryMenuLine (const MidiBindingTable& table, int index)
 {
-    return entryDisplayName(table, index) + " - " + entryAssignmentText(table, index);
+    return entryDisplayName (table, index) + " - " + entryAssignmentText (table, index);
 }

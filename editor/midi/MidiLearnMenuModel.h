@@ -26,15 +26,16 @@ struct MidiLearnMenuModel
 
     // The menu for a control's parameter identifier; none when the identifier has no entry, or
     // names a pedal that sits in no slot (its controls are learned through the slot's block).
-    static std::optional<MidiLearnMenuModel> forParameter(const MidiBindingTable& table, const juce::String& parameterId);
+    static std::optional<MidiLearnMenuModel> forParameter (const MidiBindingTable& table,
+                                                           const juce::String& parameterId);
 
     // Carries out the answer of the menu for entryIndex (0, or any other id, when it was dismissed:
     // nothing). Message thread; every write to the table is atomic.
-    static void applyResult(MidiBindingTable& table, int entryIndex, int result);
+    static void applyResult (MidiBindingTable& table, int entryIndex, int result);
 
     juce::PopupMenu toPopupMenu() const;
 };
 
 // True when a toggle (footswitch) learn makes sense for the entry: the on switch and the two
 // switches of a block, or a parameter entry whose parameter is boolean.
-bool isOnOffEntry(const MidiBindingTable& table, int index);
+bool isOnOffEntry (const MidiBindingTable& table, int index);

@@ -25,15 +25,15 @@ struct MidiOverviewModel
     MidiMenuItem cancelItem;
     std::vector<Submenu> submenus;
 
-    static MidiOverviewModel fromTable(const MidiBindingTable& table);
+    static MidiOverviewModel fromTable (const MidiBindingTable& table);
 
     // Carries out the answer: "Cancel MIDI Learn" disarms a pending learn. Returns the identifier
     // whose learn menu must open next, empty when none.
-    static juce::String applyResult(MidiBindingTable& table, int result);
+    static juce::String applyResult (MidiBindingTable& table, int result);
 
     juce::PopupMenu toPopupMenu() const;
 };
 
 // False for the targets the overview leaves out: the per-pedal parameters (listed through the
 // blocks), the old and current pedal-chain encodings and the amplifier's stereo switch.
-bool isListedInMidiOverview(const MidiBindingTable& table, int index);
+bool isListedInMidiOverview (const MidiBindingTable& table, int index);

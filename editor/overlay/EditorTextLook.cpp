@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-juce::Font EditorTextLook::getTextButtonFont(juce::TextButton&, int buttonHeight)
+juce::Font EditorTextLook::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return editor_font::font(std::min(16.0f, static_cast<float>(buttonHeight) * 0.6f));
+    return editor_font::font (std::min (16.0f, static_cast<float> (buttonHeight) * 0.6f));
 }
 
-juce::Font EditorTextLook::getLabelFont(juce::Label& label)
+juce::Font EditorTextLook::getLabelFont (juce::Label& label)
 {
-    return editor_font::font(label.getFont().getHeight());
+    return editor_font::font (label.getFont().getHeight());
 }
 
 juce::Font EditorTextLook::getPopupMenuFont()
 {
-    return editor_font::font(17.0f);
+    return editor_font::font (17.0f);
 }

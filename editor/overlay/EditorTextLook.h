@@ -7,7 +7,7 @@
 class EditorTextLook : public juce::LookAndFeel_V4
 {
 public:
-    juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
-    juce::Font getLabelFont(juce::Label& label) override;
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    juce::Font getLabelFont (juce::Label& label) override;
     juce::Font getPopupMenuFont() override;
 };

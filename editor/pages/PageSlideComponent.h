@@ -17,23 +17,23 @@ public:
     PageSlideComponent();
     ~PageSlideComponent() override;
 
-    void paint(juce::Graphics& g) override;
+    void paint (juce::Graphics& g) override;
 
     // Shows the slide from oldShot to newShot, entering from direction, started at startTimeMs.
-    void start(juce::Image oldShot, juce::Image newShot, Direction from, double startTimeMs);
+    void start (juce::Image oldShot, juce::Image newShot, Direction from, double startTimeMs);
 
     // One animation step at the given time: the progress follows the elapsed time; at 300 ms the
     // slide finishes. Returns whether the slide still runs.
-    bool advance(double nowMs);
+    bool advance (double nowMs);
 
     // Ends a slide: hidden, snapshots released.
     void finish();
 
     // Where the new page enters from: board from the left, amplifier from the top, effects from the right.
-    static Direction directionForPage(int page) noexcept;
+    static Direction directionForPage (int page) noexcept;
 
     // The new page's offset as a fraction of the area: (1 - progress)^4.
-    static float remainingOffset(float progress) noexcept;
+    static float remainingOffset (float progress) noexcept;
 
     static constexpr double durationMs = 300.0;
 
@@ -44,5 +44,5 @@ public:
     juce::Image newSnapshot;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PageSlideComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PageSlideComponent)
 };

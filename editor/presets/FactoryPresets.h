@@ -18,7 +18,7 @@ struct PresetValuePair
 
 struct FactoryPreset
 {
-    FactoryPreset(juce::String presetName, juce::ValueTree&& presetState);
+    FactoryPreset (juce::String presetName, juce::ValueTree&& presetState);
 
     juce::String name;
     // Shared, not copied, by every copy of the preset (value-tree reference semantics).
@@ -30,10 +30,10 @@ using FactoryPresetTable = std::map<juce::String, std::vector<FactoryPreset>>;
 
 // A "PARAMS" tree with one "PARAM" child ("id", then "value") per pair, in list order; values
 // are kept as given, the parameters snap them to their steps when the tree is installed.
-juce::ValueTree makePresetState(const std::vector<PresetValuePair>& pairs);
+juce::ValueTree makePresetState (const std::vector<PresetValuePair>& pairs);
 
 // A fresh tree of the default state each call.
 juce::ValueTree makeDefaultPresetState();
 
 // Empties the table, then adds the five groups and their thirty presets.
-void buildFactoryPresets(FactoryPresetTable& table);
+void buildFactoryPresets (FactoryPresetTable& table);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/overlay/EditorTextLook.h"
 #include "editor/presets/FactoryPresets.h"
 #include "editor/presets/PresetList.h"
-#include "editor/overlay/EditorTextLook.h"
 #include "editor/presets/UserPresetFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,24 +22,27 @@ class PresetController
 {
 public:
     // Shows a message to the user (a warning or why something failed).
-    using MessageSink = std::function<void(const juce::String& title, const juce::String& message)>;
+    using MessageSink = std::function<void (const juce::String& title, const juce::String& message)>;
 
     // The dialogs open over `dialogParent` (the editor); `presetNameLabel` shows the name.
-    PresetController(juce::AudioProcessorValueTreeState& parameters, juce::Component& dialogParent,
-                     juce::Label& presetNameLabel, UserPresetFolder folder = {}, MessageSink messageSink = {});
+    PresetController (juce::AudioProcessorValueTreeState& parameters,
+                      juce::Component& dialogParent,
+                      juce::Label& presetNameLabel,
+                      UserPresetFolder folder = {},
+                      MessageSink messageSink = {});
     // Closes open dialogs without calling back.
     ~PresetController();
 
     // The open, previous, next, save and remove buttons of the preset strip call in here.
-    void connectButtons(PresetStripControls& strip);
+    void connectButtons (PresetStripControls& strip);
 
     void buildFactoryPresets();
-    void applyPresetState(const juce::ValueTree& tree, const juce::String& name);
+    void applyPresetState (const juce::ValueTree& tree, const juce::String& name);
     void updatePresetLabel();
     void loadDefaultPreset();
-    void onPresetOpenClicked(juce::Component& openButton);
+    void onPresetOpenClicked (juce::Component& openButton);
     juce::PopupMenu createPresetMenu();
-    void handlePresetMenuResult(int itemId);
+    void handlePresetMenuResult (int itemId);
     void loadNextPreset();
     void loadPreviousPreset();
     void detectCurrentPreset();
@@ -47,14 +50,14 @@ public:
     // User preset files. The load and save report failures and return whether they succeeded.
     void ensurePresetFolder();
     juce::Array<juce::File> findUserPresetFiles() const;
-    bool savePresetFile(const juce::String& name, const juce::File& file);
-    bool loadPresetFile(const juce::File& file);
+    bool savePresetFile (const juce::String& name, const juce::File& file);
+    bool loadPresetFile (const juce::File& file);
 
     // The save and remove buttons and their dialogs' answers.
     void onPresetSaveClicked();
-    void onPresetNameEntered(bool accepted, const juce::String& text);
+    void onPresetNameEntered (bool accepted, const juce::String& text);
     void onPresetRemoveClicked();
-    void presetRemoveConfirmed(bool accepted, const juce::File& file);
+    void presetRemoveConfirmed (bool accepted, const juce::File& file);
 
     const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
     int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
@@ -64,8 +67,8 @@ public:
     static constexpr const char* defaultPresetName = "Default";
 
 private:
-    void stepPreset(PresetStep step);
-    void report(const juce::String& title, const juce::String& message) const;
+    void stepPreset (PresetStep step);
+    void report (const juce::String& title, const juce::String& message) const;
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::Component& dialogParent;
@@ -79,6 +82,6 @@ private:
     int currentPresetIndex = -1;
     FactoryPresetTable factoryPresets;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE(PresetController)
-    JUCE_DECLARE_NON_COPYABLE(PresetController)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetController)
+    JUCE_DECLARE_NON_COPYABLE (PresetController)
 };

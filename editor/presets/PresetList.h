@@ -27,13 +27,13 @@ constexpr int firstUserItemId = 2000;
 } // namespace presetmenu
 
 // The groups of the table in the order every walk over the factory presets uses.
-std::vector<juce::String> orderedPresetGroups(const FactoryPresetTable& factoryPresets);
+std::vector<juce::String> orderedPresetGroups (const FactoryPresetTable& factoryPresets);
 
-std::vector<PresetListEntry> buildPresetList(const FactoryPresetTable& factoryPresets,
-                                             const juce::Array<juce::File>& userFiles);
+std::vector<PresetListEntry> buildPresetList (const FactoryPresetTable& factoryPresets,
+                                              const juce::Array<juce::File>& userFiles);
 
 // The factory preset of a menu item identifier (1000 + its flat position), or null.
-const FactoryPreset* findFactoryPresetForMenuId(const FactoryPresetTable& factoryPresets, int itemId);
+const FactoryPreset* findFactoryPresetForMenuId (const FactoryPresetTable& factoryPresets, int itemId);
 
 enum class PresetStep
 {
@@ -44,5 +44,7 @@ enum class PresetStep
 // Where a previous/next step lands in a list of `count` entries (-1 when it is empty): from the
 // remembered index when there is one, else from the first entry named like the current preset,
 // else to the first (next) or last (previous) entry.
-int stepPresetPosition(const std::vector<PresetListEntry>& entries, int currentIndex,
-                       const juce::String& currentName, PresetStep step);
+int stepPresetPosition (const std::vector<PresetListEntry>& entries,
+                        int currentIndex,
+                        const juce::String& currentName,
+                        PresetStep step);

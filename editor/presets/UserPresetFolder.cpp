@@ -9,25 +9,25 @@ namespace
 {
 // No folder at all when the base is unknown: a child of an empty file would be a folder under
 // the file-system root.
-juce::File presetsFolderUnder(const juce::File& base)
+juce::File presetsFolderUnder (const juce::File& base)
 {
-    return base == juce::File() ? juce::File() : base.getChildFile("GRIMHALDE").getChildFile("Presets");
+    return base == juce::File() ? juce::File() : base.getChildFile ("GRIMHALDE").getChildFile ("Presets");
 }
 
-juce::File fileAt(const std::string& path)
+juce::File fileAt (const std::string& path)
 {
-    const auto text = juce::String::fromUTF8(path.c_str());
-    return juce::File::isAbsolutePath(text) ? juce::File(text) : juce::File();
+    const auto text = juce::String::fromUTF8 (path.c_str());
+    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
 }
 } // namespace
 
-UserPresetFolder::UserPresetFolder()
-    : UserPresetFolder(userPresetsFolder(), fileAt(platform::temporaryFolderPath()))
+UserPresetFolder::UserPresetFolder() : UserPresetFolder (userPresetsFolder(), fileAt (platform::temporaryFolderPath()))
 {
 }
 
-UserPresetFolder::UserPresetFolder(juce::File folder, juce::File temporaryFolder)
-    : presetsFolder(std::move(folder)), temporaryBase(std::move(temporaryFolder))
+UserPresetFolder::UserPresetFolder (juce::File folder, juce::File temporaryFolder)
+    : presetsFolder (std::move (folder)),
+      temporaryBase (std::move (temporaryFolder))
 {
 }
 
@@ -40,15 +40,15 @@ void UserPresetFolder::ensurePresetFolder()
     if (movedToTemporary)
         return;
 
-    presetsFolder = presetsFolderUnder(temporaryBase);
+    presetsFolder = presetsFolderUnder (temporaryBase);
     presetsFolder.createDirectory();
     movedToTemporary = true;
 }
 
-juce::File UserPresetFolder::fileForPresetName(const juce::String& name) const
+juce::File UserPresetFolder::fileForPresetName (const juce::String& name) const
 {
     return presetsFolder == juce::File() ? juce::File()
-                                         : presetsFolder.getChildFile(sanitisePresetName(name) + ".preset");
+                                         : presetsFolder.getChildFile (sanitisePresetName (name) + ".preset");
 }
 
 juce::Array<juce::File> UserPresetFolder::findUserPresetFiles() const
@@ -58,25 +58,25 @@ juce::Array<juce::File> UserPresetFolder::findUserPresetFiles() const
     if (presetsFolder == juce::File() || !presetsFolder.isDirectory())
         return files;
 
-    for (const auto& file : presetsFolder.findChildFiles(juce::File::findFiles, false, "*.preset"))
-        if (platform::isRegularFile(file.getFullPathName().toStdString()))
-            files.add(file);
+    for (const auto& file : presetsFolder.findChildFiles (juce::File::findFiles, false, "*.preset"))
+        if (platform::isRegularFile (file.getFullPathName().toStdString()))
+            files.add (file);
 
-    std::stable_sort(files.begin(), files.end(), comparePresetFiles);
+    std::stable_sort (files.begin(), files.end(), comparePresetFiles);
     return files;
 }
 
-bool comparePresetFiles(const juce::File& a, const juce::File& b)
+bool comparePresetFiles (const juce::File& a, const juce::File& b)
 {
-    return a.getFileName().compareIgnoreCase(b.getFileName()) < 0;
+    return a.getFileName().compareIgnoreCase (b.getFileName()) < 0;
 }
 
-juce::String sanitisePresetName(const juce::String& name)
+juce::String sanitisePresetName (const juce::String& name)
 {
     auto sanitised = name.trim();
 
-    for (const auto character : juce::String("/\\:*?\"<>|"))
-        sanitised = sanitised.replaceCharacter(character, '_');
+    for (const auto character : juce::String ("/\\:*?\"<>|"))
+        sanitised = sanitised.replaceCharacter (character, '_');
 
-    return sanitised.isEmpty() ? juce::String("untitled") : sanitised;
+    return sanitised.isEmpty() ? juce::String ("untitled") : sanitised;
 }

@@ -11,7 +11,7 @@ public:
     // The folder under the user's Documents folder (an empty base when there is none).
     UserPresetFolder();
     // A given folder, and the temporary base to fall back to (tests use their own).
-    UserPresetFolder(juce::File folder, juce::File temporaryBase);
+    UserPresetFolder (juce::File folder, juce::File temporaryBase);
 
     const juce::File& getFolder() const noexcept { return presetsFolder; }
 
@@ -22,7 +22,7 @@ public:
     bool isInTemporaryFolder() const noexcept { return movedToTemporary; }
 
     // The file a preset of that name is saved in; none when there is no folder.
-    juce::File fileForPresetName(const juce::String& name) const;
+    juce::File fileForPresetName (const juce::String& name) const;
 
     // The regular files directly inside the folder whose names match "*.preset", sorted by
     // file name ignoring case; empty when the folder does not exist.
@@ -35,8 +35,8 @@ private:
 };
 
 // The listing order: a before b when a's file name (with extension) is less, ignoring case.
-bool comparePresetFiles(const juce::File& a, const juce::File& b);
+bool comparePresetFiles (const juce::File& a, const juce::File& b);
 
 // The file-name form of a preset name: trimmed, the characters / \ : * ? " < > | replaced by
 // underscores, "untitled" when nothing is left.
-juce::String sanitisePresetName(const juce::String& name);
+juce::String sanitisePresetName (const juce::String& name);

@@ -2,10 +2,10 @@
 
 namespace editor_font
 {
-juce::String chooseFamily(const juce::StringArray& installedFamilies)
+juce::String chooseFamily (const juce::StringArray& installedFamilies)
 {
     for (const auto* wanted : { "Arial", "Liberation Sans" })
-        if (installedFamilies.contains(wanted, true))
+        if (installedFamilies.contains (wanted, true))
             return wanted;
 
     return juce::Font::getDefaultSansSerifFontName();
@@ -13,12 +13,12 @@ juce::String chooseFamily(const juce::StringArray& installedFamilies)
 
 const juce::String& familyName()
 {
-    static const juce::String chosen = chooseFamily(juce::Font::findAllTypefaceNames());
+    static const juce::String chosen = chooseFamily (juce::Font::findAllTypefaceNames());
     return chosen;
 }
 
-juce::Font font(float height, int styleFlags)
+juce::Font font (float height, int styleFlags)
 {
-    return juce::Font(familyName(), height, styleFlags);
+    return juce::Font (familyName(), height, styleFlags);
 }
 } // namespace editor_font

@@ -10,7 +10,7 @@ namespace editor_font
 // The family chosen for this machine (looked up once per process).
 const juce::String& familyName();
 // That family at this height and style (juce::Font::plain, bold, italic).
-juce::Font font(float height, int styleFlags = juce::Font::plain);
+juce::Font font (float height, int styleFlags = juce::Font::plain);
 // The choice itself, from a list of installed family names (for tests).
-juce::String chooseFamily(const juce::StringArray& installedFamilies);
+juce::String chooseFamily (const juce::StringArray& installedFamilies);
 } // namespace editor_font

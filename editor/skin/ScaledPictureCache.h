@@ -9,14 +9,14 @@ class ScaledPictureCache
 {
 public:
     // The picture at this size, scaled anew only when the picture or the size changed.
-    const juce::Image& scaledTo(const juce::Image& picture, int width, int height)
+    const juce::Image& scaledTo (const juce::Image& picture, int width, int height)
     {
         if (picture.getPixelData() != source.getPixelData() || width != scaled.getWidth()
             || height != scaled.getHeight())
         {
             source = picture;
             scaled = picture.isValid() && width > 0 && height > 0
-                         ? picture.rescaled(width, height, juce::Graphics::highResamplingQuality)
+                         ? picture.rescaled (width, height, juce::Graphics::highResamplingQuality)
                          : juce::Image();
         }
         return scaled;

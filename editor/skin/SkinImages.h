@@ -59,7 +59,7 @@ struct SkinImages
     std::array<juce::Image, 7> pedalFaceplates;
     juce::Image boardSheetCleared;
 
-    JUCE_DECLARE_NON_COPYABLE(SkinImages)
+    JUCE_DECLARE_NON_COPYABLE (SkinImages)
 };
 
 using SharedSkinImages = juce::SharedResourcePointer<SkinImages>;

@@ -18,7 +18,7 @@ bool muteInput()
     if (holder == nullptr)
         return false;
 
-    holder->getMuteInputValue().setValue(true);
+    holder->getMuteInputValue().setValue (true);
     return true;
 }
 
@@ -32,31 +32,31 @@ bool showAudioSettingsDialog()
     return true;
 }
 
-juce::Button* findOptionsButton(juce::Component& topLevelWindow)
+juce::Button* findOptionsButton (juce::Component& topLevelWindow)
 {
     for (auto* child : topLevelWindow.getChildren())
     {
-        auto* button = dynamic_cast<juce::Button*>(child);
+        auto* button = dynamic_cast<juce::Button*> (child);
         if (button == nullptr)
             continue;
 
         if (button->getButtonText() == "Options" || button->getName() == "Options"
-            || button->getName().containsIgnoreCase("options"))
+            || button->getName().containsIgnoreCase ("options"))
             return button;
     }
     return nullptr;
 }
 
-juce::Button* hideOptionsButton(juce::Component& editor)
+juce::Button* hideOptionsButton (juce::Component& editor)
 {
     if (!isStandaloneProgram())
         return nullptr;
 
-    auto* button = findOptionsButton(*editor.getTopLevelComponent());
+    auto* button = findOptionsButton (*editor.getTopLevelComponent());
     if (button != nullptr)
     {
-        button->setVisible(false);
-        button->setInterceptsMouseClicks(false, false);
+        button->setVisible (false);
+        button->setInterceptsMouseClicks (false, false);
     }
     return button;
 }

@@ -15,7 +15,7 @@ bool showAudioSettingsDialog();
 // Hides the first direct child of the top-level window that is the "Options" button (by its
 // text or name) and stops it taking clicks; returns it, or null when none was found or the
 // program is not the standalone.
-juce::Button* hideOptionsButton(juce::Component& editor);
+juce::Button* hideOptionsButton (juce::Component& editor);
 // The search itself, without the standalone check (for tests).
-juce::Button* findOptionsButton(juce::Component& topLevelWindow);
+juce::Button* findOptionsButton (juce::Component& topLevelWindow);
 } // namespace standalone

@@ -26,8 +26,8 @@ struct PresetStripControls
 
     // The six buttons with their pictures; the settings button opens the standalone's audio
     // settings and is visible only in the standalone program. Then the name label.
-    void create(EditorContext& context);
+    void create (EditorContext& context);
     // The label's font follows the canvas scale.
-    void updateLabelFont(const CanvasScale& canvas);
-    void layout(const EditorContext& context);
+    void updateLabelFont (const CanvasScale& canvas);
+    void layout (const EditorContext& context);
 };

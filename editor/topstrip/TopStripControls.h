@@ -23,15 +23,15 @@ struct TopStripControls
     std::array<std::unique_ptr<FilmStripImageComponent>, 4> meterComponents;
 
     // The four knobs with their attachments; a double click returns transposition to 0.
-    void createKnobs(EditorContext& context, juce::Slider::Listener* valuePopupListener);
+    void createKnobs (EditorContext& context, juce::Slider::Listener* valuePopupListener);
     // The logo button; a click calls onLogoClicked.
-    void createLogoButton(EditorContext& context, std::function<void()> onLogoClicked);
+    void createLogoButton (EditorContext& context, std::function<void()> onLogoClicked);
     // The two bypass switches with their switch pictures (click actions are set by the editor).
-    void createSwitches(EditorContext& context);
-    void createMeters(EditorContext& context);
+    void createSwitches (EditorContext& context);
+    void createMeters (EditorContext& context);
 
     // Places the knobs, the switches and the meters.
-    void layoutKnobs(const EditorContext& context);
-    void layoutSwitches(const EditorContext& context);
-    void layoutMeters(const EditorContext& context);
+    void layoutKnobs (const EditorContext& context);
+    void layoutSwitches (const EditorContext& context);
+    void layoutMeters (const EditorContext& context);
 };

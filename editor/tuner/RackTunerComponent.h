@@ -14,18 +14,18 @@ class GRIMHALDEAudioProcessor;
 class RackTunerComponent : public juce::Component, private juce::Timer
 {
 public:
-    explicit RackTunerComponent(GRIMHALDEAudioProcessor& processor);
+    explicit RackTunerComponent (GRIMHALDEAudioProcessor& processor);
     ~RackTunerComponent() override;
 
     void visibilityChanged() override;
-    void paint(juce::Graphics& g) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void updateDisplayState(float frequencyHz, double elapsedMs) noexcept;
+    void updateDisplayState (float frequencyHz, double elapsedMs) noexcept;
     const TunerDisplayState& getDisplayState() const noexcept { return displayState; }
 
     // One step of the display at the given time (what each timer tick does with "now").
-    void advanceDisplay(double nowMs);
+    void advanceDisplay (double nowMs);
 
     // The display typeface and the faceplate section, decoded from the tuner's own data.
     static juce::Typeface::Ptr createDisplayTypeface();
@@ -37,11 +37,11 @@ public:
 
 private:
     void timerCallback() override;
-    void paintLeds(juce::Graphics& g) const;
-    void paintScale(juce::Graphics& g) const;
-    void paintTexts(juce::Graphics& g) const;
-    void drawDisplayText(juce::Graphics& g, const juce::String& text, float height, juce::Rectangle<int> area,
-                         bool ellipsis) const;
+    void paintLeds (juce::Graphics& g) const;
+    void paintScale (juce::Graphics& g) const;
+    void paintTexts (juce::Graphics& g) const;
+    void drawDisplayText (
+        juce::Graphics& g, const juce::String& text, float height, juce::Rectangle<int> area, bool ellipsis) const;
 
     GRIMHALDEAudioProcessor& processor;
     juce::Image faceplate;
@@ -50,5 +50,5 @@ private:
     TunerDisplayState displayState;
     double lastUpdateMs = 0.0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RackTunerComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackTunerComponent)
 };

@@ -2,11 +2,11 @@
 
 TunerDimmerComponent::TunerDimmerComponent()
 {
-    setName("Tuner background dimmer");
-    setInterceptsMouseClicks(false, false);
+    setName ("Tuner background dimmer");
+    setInterceptsMouseClicks (false, false);
 }
 
-void TunerDimmerComponent::paint(juce::Graphics& g)
+void TunerDimmerComponent::paint (juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(backdropColour));
+    g.fillAll (juce::Colour (backdropColour));
 }

@@ -8,7 +8,7 @@ class TunerDimmerComponent : public juce::Component
 public:
     TunerDimmerComponent();
 
-    void paint(juce::Graphics& g) override;
+    void paint (juce::Graphics& g) override;
 
     static constexpr juce::uint32 backdropColour = 0xa8000000; // black at alpha 168
 };

@@ -9,10 +9,10 @@
 // clears the display.
 struct TunerDisplayState
 {
-    int note = -1;         // MIDI note shown; -1 for none
-    float cents = 0.0f;    // deviation from that note, -50..50, smoothed
+    int note = -1;      // MIDI note shown; -1 for none
+    float cents = 0.0f; // deviation from that note, -50..50, smoothed
     bool inTune = false;
-    int pendingNote = -1;  // candidate for a note change; -1 for none
+    int pendingNote = -1; // candidate for a note change; -1 for none
     float pendingMs = 0.0f;
     float silenceMs = 0.0f;
 
@@ -26,7 +26,7 @@ struct TunerDisplayState
 
     // One reading: frequency in Hz (0, NaN or outside 38..1000 Hz counts as silence) and the time
     // since the previous reading in ms (limited to 1..100).
-    void update(float frequencyHz, double elapsedMs) noexcept;
+    void update (float frequencyHz, double elapsedMs) noexcept;
 
     bool hasNote() const noexcept { return note >= 0; }
 

@@ -11,8 +11,8 @@ constexpr int designHeight = 180;
 constexpr int restingDesignY = 520;
 
 // Slide progress 0..1 after elapsedMs (negative gives 0).
-double progressAfter(double elapsedMs) noexcept;
+double progressAfter (double elapsedMs) noexcept;
 
 // The tuner's design y after elapsedMs.
-int designYAfter(double elapsedMs) noexcept;
+int designYAfter (double elapsedMs) noexcept;
 } // namespace TunerSlide

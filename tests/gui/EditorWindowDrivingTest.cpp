@@ -12,109 +12,109 @@ class EditorWindow : public EditorWindowTest
 {
 };
 
-TEST_F(EditorWindow, ShowsTheAmplifierPageAtTheDefaultSize)
+TEST_F (EditorWindow, ShowsTheAmplifierPageAtTheDefaultSize)
 {
     openWindow();
-    EXPECT_EQ(editor().getWidth(), 1024);
-    EXPECT_EQ(editor().getHeight(), 690);
-    EXPECT_EQ(EditorTestAccess::currentPage(editor()), 1);
-    screenshot("amplifier_page_1024x690");
+    EXPECT_EQ (editor().getWidth(), 1024);
+    EXPECT_EQ (editor().getHeight(), 690);
+    EXPECT_EQ (EditorTestAccess::currentPage (editor()), 1);
+    screenshot ("amplifier_page_1024x690");
 }
 
-TEST_F(EditorWindow, DraggingAKnobUpRaisesItsParameterInOneGesture)
+TEST_F (EditorWindow, DraggingAKnobUpRaisesItsParameterInOneGesture)
 {
     openWindow();
     HostRecorder host;
-    processor().addListener(&host);
-    const int index = processor().getParameterTree().getParameter("input")->getParameterIndex();
-    const float before = rig->get("input");
-    auto& knob = *EditorTestAccess::topStrip(editor()).inputKnob;
+    processor().addListener (&host);
+    const int index = processor().getParameterTree().getParameter ("input")->getParameterIndex();
+    const float before = rig->get ("input");
+    auto& knob = *EditorTestAccess::topStrip (editor()).inputKnob;
 
-    const auto centre = screenCentre(knob);
-    dragFrom(centre, centre.translated(0, -60));
+    const auto centre = screenCentre (knob);
+    dragFrom (centre, centre.translated (0, -60));
 
-    EXPECT_GT(rig->get("input"), before + 1.0f);
-    EXPECT_EQ(host.begins[index], 1);
-    EXPECT_EQ(host.ends[index], 1);
-    EXPECT_GT(host.changes[index], 1);
-    processor().removeListener(&host);
-    screenshot("input_knob_after_drag");
+    EXPECT_GT (rig->get ("input"), before + 1.0f);
+    EXPECT_EQ (host.begins[index], 1);
+    EXPECT_EQ (host.ends[index], 1);
+    EXPECT_GT (host.changes[index], 1);
+    processor().removeListener (&host);
+    screenshot ("input_knob_after_drag");
 }
 
-TEST_F(EditorWindow, DraggingTheProfileKnobStepsThroughTheProfiles)
+TEST_F (EditorWindow, DraggingTheProfileKnobStepsThroughTheProfiles)
 {
     openWindow();
-    rig->set("ampProfile", 1.0f);
-    const auto centre = screenCentre(*EditorTestAccess::ampPage(editor()).ampKnobs[1]);
-    dragFrom(centre, centre.translated(0, -150), 1, 20);
-    EXPECT_GT(rig->get("ampProfile"), 1.0f);
-    EXPECT_EQ(rig->get("ampProfile"), std::round(rig->get("ampProfile")));
-    screenshot("profile_knob_after_drag");
+    rig->set ("ampProfile", 1.0f);
+    const auto centre = screenCentre (*EditorTestAccess::ampPage (editor()).ampKnobs[1]);
+    dragFrom (centre, centre.translated (0, -150), 1, 20);
+    EXPECT_GT (rig->get ("ampProfile"), 1.0f);
+    EXPECT_EQ (rig->get ("ampProfile"), std::round (rig->get ("ampProfile")));
+    screenshot ("profile_knob_after_drag");
 }
 
-TEST_F(EditorWindow, ClickingTheGateSwitchBypassesTheGate)
+TEST_F (EditorWindow, ClickingTheGateSwitchBypassesTheGate)
 {
     openWindow();
-    ASSERT_LT(rig->get("gatebypass"), 0.5f);
+    ASSERT_LT (rig->get ("gatebypass"), 0.5f);
 
-    clickAt(screenCentre(EditorTestAccess::topStrip(editor()).gateBypassSwitch));
-    EXPECT_GT(rig->get("gatebypass"), 0.5f);
+    clickAt (screenCentre (EditorTestAccess::topStrip (editor()).gateBypassSwitch));
+    EXPECT_GT (rig->get ("gatebypass"), 0.5f);
 
-    clickAt(screenCentre(EditorTestAccess::topStrip(editor()).gateBypassSwitch));
-    EXPECT_LT(rig->get("gatebypass"), 0.5f);
+    clickAt (screenCentre (EditorTestAccess::topStrip (editor()).gateBypassSwitch));
+    EXPECT_LT (rig->get ("gatebypass"), 0.5f);
 }
 
-TEST_F(EditorWindow, ARightDragOnAKnobAsksForItsLearnMenuAndLeavesItsValue)
+TEST_F (EditorWindow, ARightDragOnAKnobAsksForItsLearnMenuAndLeavesItsValue)
 {
     openWindow();
-    const float before = rig->get("eq_low");
-    auto& knob = *EditorTestAccess::ampPage(editor()).ampKnobs[2];
+    const float before = rig->get ("eq_low");
+    auto& knob = *EditorTestAccess::ampPage (editor()).ampKnobs[2];
     int learnRequests = 0;
     knob.onMidiLearn = [&learnRequests] { ++learnRequests; };
-    const auto centre = screenCentre(knob);
+    const auto centre = screenCentre (knob);
 
-    dragFrom(centre, centre.translated(0, -60), 3);
-    EXPECT_EQ(rig->get("eq_low"), before);
-    EXPECT_EQ(learnRequests, 1);
+    dragFrom (centre, centre.translated (0, -60), 3);
+    EXPECT_EQ (rig->get ("eq_low"), before);
+    EXPECT_EQ (learnRequests, 1);
 
-    dragFrom(centre, centre.translated(0, -60), 1);
-    EXPECT_GT(rig->get("eq_low"), before);
+    dragFrom (centre, centre.translated (0, -60), 1);
+    EXPECT_GT (rig->get ("eq_low"), before);
 }
 
-TEST_F(EditorWindow, ARightClickOnASwitchDoesNotToggleIt)
+TEST_F (EditorWindow, ARightClickOnASwitchDoesNotToggleIt)
 {
     openWindow();
-    auto& gateSwitch = EditorTestAccess::topStrip(editor()).gateBypassSwitch;
+    auto& gateSwitch = EditorTestAccess::topStrip (editor()).gateBypassSwitch;
     int learnRequests = 0;
     gateSwitch.onMidiLearn = [&learnRequests] { ++learnRequests; };
 
-    clickAt(screenCentre(gateSwitch), 3);
-    EXPECT_EQ(learnRequests, 1);
-    EXPECT_FALSE(gateSwitch.getToggleState());
-    EXPECT_LT(rig->get("gatebypass"), 0.5f);
+    clickAt (screenCentre (gateSwitch), 3);
+    EXPECT_EQ (learnRequests, 1);
+    EXPECT_FALSE (gateSwitch.getToggleState());
+    EXPECT_LT (rig->get ("gatebypass"), 0.5f);
 }
 
-TEST_F(EditorWindow, ARightClickOnAPageTabCallsItsRightClickActionOnly)
+TEST_F (EditorWindow, ARightClickOnAPageTabCallsItsRightClickActionOnly)
 {
     openWindow();
-    auto& tab = EditorTestAccess::pageButtons(editor())[0];
+    auto& tab = EditorTestAccess::pageButtons (editor())[0];
     int rightClicks = 0, clicks = 0;
     tab.onRightClick = [&rightClicks] { ++rightClicks; };
     tab.onClick = [&clicks] { ++clicks; };
 
-    clickAt(screenCentre(tab), 3);
-    EXPECT_EQ(rightClicks, 1);
-    EXPECT_EQ(clicks, 0);
+    clickAt (screenCentre (tab), 3);
+    EXPECT_EQ (rightClicks, 1);
+    EXPECT_EQ (clicks, 0);
 
-    clickAt(screenCentre(tab), 1);
-    EXPECT_EQ(rightClicks, 1);
-    EXPECT_EQ(clicks, 1);
+    clickAt (screenCentre (tab), 1);
+    EXPECT_EQ (rightClicks, 1);
+    EXPECT_EQ (clicks, 1);
 }
 
-TEST_F(EditorWindow, FillsALargeWindowAtTheCanvasRatio)
+TEST_F (EditorWindow, FillsALargeWindowAtTheCanvasRatio)
 {
-    openWindow(2000, 1348);
-    EXPECT_FLOAT_EQ(EditorTestAccess::canvas(editor()).scale, 1.0f);
-    screenshot("amplifier_page_2000x1348");
+    openWindow (2000, 1348);
+    EXPECT_FLOAT_EQ (EditorTestAccess::canvas (editor()).scale, 1.0f);
+    screenshot ("amplifier_page_2000x1348");
 }
 } // namespace

@@ -33,7 +33,7 @@ constexpr std::array<PedalRow, pedalCount> updateOrder { {
     { "p7On", "p7Loudness", "p7Filter", "p7Sustain", "p7Mix", "p7Crunch", "p7Scoop", nullptr },
 } };
 
-const ParameterDescriptor* atSlotControl(int pedal, int control)
+const ParameterDescriptor* atSlotControl (int pedal, int control)
 {
     for (const auto& descriptor : parameterDescriptors)
         if (descriptor.pedal == pedal && descriptor.slotControl == control)
@@ -41,50 +41,52 @@ const ParameterDescriptor* atSlotControl(int pedal, int control)
     return nullptr;
 }
 
-void expectRow(const ParameterDescriptor* found, const char* expected, const std::string& where)
+void expectRow (const ParameterDescriptor* found, const char* expected, const std::string& where)
 {
     if (expected == nullptr)
-        EXPECT_EQ(found, nullptr) << where;
+        EXPECT_EQ (found, nullptr) << where;
     else if (found == nullptr)
         ADD_FAILURE() << where << ": nothing, expected " << expected;
     else
-        EXPECT_EQ(found->identifier, expected) << where;
+        EXPECT_EQ (found->identifier, expected) << where;
 }
 } // namespace
 
-TEST(ParameterDescriptors, PedalSlotControlsAndUpdateOrderAreFrozen)
+TEST (ParameterDescriptors, PedalSlotControlsAndUpdateOrderAreFrozen)
 {
     for (int pedal = 0; pedal < pedalCount; ++pedal)
     {
         for (int place = 0; place < valuesPerPedal; ++place)
         {
-            const auto where = "pedal " + std::to_string(pedal + 1) + ", place " + std::to_string(place);
-            expectRow(atSlotControl(pedal, place), slotControls[static_cast<size_t>(pedal)][static_cast<size_t>(place)],
-                      "slot control of " + where);
-            expectRow(findPedalParameter(pedal, place), updateOrder[static_cast<size_t>(pedal)][static_cast<size_t>(place)],
-                      "update of " + where);
+            const auto where = "pedal " + std::to_string (pedal + 1) + ", place " + std::to_string (place);
+            expectRow (atSlotControl (pedal, place),
+                       slotControls[static_cast<size_t> (pedal)][static_cast<size_t> (place)],
+                       "slot control of " + where);
+            expectRow (findPedalParameter (pedal, place),
+                       updateOrder[static_cast<size_t> (pedal)][static_cast<size_t> (place)],
+                       "update of " + where);
         }
     }
 }
 
-TEST(ParameterDescriptors, IdentifiersAreUniqueAndFoundByName)
+TEST (ParameterDescriptors, IdentifiersAreUniqueAndFoundByName)
 {
     for (const auto& descriptor : parameterDescriptors)
-        EXPECT_EQ(findParameterDescriptor(descriptor.identifier), &descriptor) << descriptor.identifier;
+        EXPECT_EQ (findParameterDescriptor (descriptor.identifier), &descriptor) << descriptor.identifier;
 
-    EXPECT_EQ(findParameterDescriptor("noSuchParameter"), nullptr);
+    EXPECT_EQ (findParameterDescriptor ("noSuchParameter"), nullptr);
 }
 
-TEST(ParameterDescriptors, ContourBandsAreTheTenBandsInBandOrder)
+TEST (ParameterDescriptors, ContourBandsAreTheTenBandsInBandOrder)
 {
     constexpr std::array<const char*, contourBandCount> bands { "fx3b31", "fx3b62", "fx3b125", "fx3b250", "fx3b500",
-                                                                "fx3b1k", "fx3b2k",  "fx3b4k",  "fx3b8k",  "fx3b16k" };
+                                                                "fx3b1k", "fx3b2k", "fx3b4k",  "fx3b8k",  "fx3b16k" };
     size_t band = 0;
     for (const auto& descriptor : parameterDescriptors)
         if (descriptor.role == ParameterRole::contourBand)
         {
-            ASSERT_LT(band, bands.size());
-            EXPECT_EQ(descriptor.identifier, bands[band++]);
+            ASSERT_LT (band, bands.size());
+            EXPECT_EQ (descriptor.identifier, bands[band++]);
         }
-    EXPECT_EQ(band, bands.size());
+    EXPECT_EQ (band, bands.size());
 }

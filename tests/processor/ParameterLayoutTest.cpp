@@ -7,7 +7,13 @@
 
 namespace
 {
-enum class Kind { Float, Int, Bool, Choice };
+enum class Kind
+{
+    Float,
+    Int,
+    Bool,
+    Choice
+};
 
 struct ExpectedParameter
 {
@@ -132,71 +138,79 @@ class ParameterLayoutTest : public ::testing::Test
 protected:
     std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
 
-    juce::RangedAudioParameter& parameterAt(int index)
+    juce::RangedAudioParameter& parameterAt (int index)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(processor->getParameters()[index]);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (processor->getParameters()[index]);
         if (ranged == nullptr)
-            throw std::runtime_error("parameter is not ranged");
+            throw std::runtime_error ("parameter is not ranged");
         return *ranged;
     }
 };
 
-TEST_F(ParameterLayoutTest, HasTheNinetyNineParametersInCreationOrder)
+TEST_F (ParameterLayoutTest, HasTheNinetyNineParametersInCreationOrder)
 {
-    ASSERT_EQ(expectedLayout.size(), 99u);
-    ASSERT_EQ(processor->getParameters().size(), 99);
+    ASSERT_EQ (expectedLayout.size(), 99u);
+    ASSERT_EQ (processor->getParameters().size(), 99);
 
     for (int index = 0; index < 99; ++index)
     {
-        const auto& expected = expectedLayout[static_cast<size_t>(index)];
-        auto& parameter = parameterAt(index);
-        SCOPED_TRACE(expected.id);
+        const auto& expected = expectedLayout[static_cast<size_t> (index)];
+        auto& parameter = parameterAt (index);
+        SCOPED_TRACE (expected.id);
 
-        EXPECT_EQ(parameter.getParameterID(), expected.id);
-        EXPECT_EQ(parameter.getName(100), expected.name);
-        EXPECT_EQ(parameter.getVersionHint(), 1);
-        EXPECT_TRUE(parameter.isAutomatable());
+        EXPECT_EQ (parameter.getParameterID(), expected.id);
+        EXPECT_EQ (parameter.getName (100), expected.name);
+        EXPECT_EQ (parameter.getVersionHint(), 1);
+        EXPECT_TRUE (parameter.isAutomatable());
 
         const auto& range = parameter.getNormalisableRange();
-        EXPECT_FLOAT_EQ(range.start, expected.minimum);
-        EXPECT_FLOAT_EQ(range.end, expected.maximum);
-        EXPECT_FLOAT_EQ(range.interval, expected.step);
-        EXPECT_NEAR(range.convertFrom0to1(parameter.getDefaultValue()), expected.defaultValue, 1e-4f);
+        EXPECT_FLOAT_EQ (range.start, expected.minimum);
+        EXPECT_FLOAT_EQ (range.end, expected.maximum);
+        EXPECT_FLOAT_EQ (range.interval, expected.step);
+        EXPECT_NEAR (range.convertFrom0to1 (parameter.getDefaultValue()), expected.defaultValue, 1e-4f);
 
         switch (expected.kind)
         {
-            case Kind::Float: EXPECT_NE(dynamic_cast<juce::AudioParameterFloat*>(&parameter), nullptr); break;
-            case Kind::Int: EXPECT_NE(dynamic_cast<juce::AudioParameterInt*>(&parameter), nullptr); break;
-            case Kind::Bool: EXPECT_NE(dynamic_cast<juce::AudioParameterBool*>(&parameter), nullptr); break;
-            case Kind::Choice: EXPECT_NE(dynamic_cast<juce::AudioParameterChoice*>(&parameter), nullptr); break;
+            case Kind::Float:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (&parameter), nullptr);
+                break;
+            case Kind::Int:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (&parameter), nullptr);
+                break;
+            case Kind::Bool:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (&parameter), nullptr);
+                break;
+            case Kind::Choice:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (&parameter), nullptr);
+                break;
         }
     }
 }
 
-TEST_F(ParameterLayoutTest, PreHasZeroDecibelsAtTheMiddleOfItsRange)
+TEST_F (ParameterLayoutTest, PreHasZeroDecibelsAtTheMiddleOfItsRange)
 {
-    auto& pre = parameterAt(1);
-    EXPECT_NEAR(pre.convertFrom0to1(0.5f), 0.0f, 0.01f);
-    EXPECT_NEAR(pre.convertTo0to1(0.0f), 0.5f, 1e-5f);
+    auto& pre = parameterAt (1);
+    EXPECT_NEAR (pre.convertFrom0to1 (0.5f), 0.0f, 0.01f);
+    EXPECT_NEAR (pre.convertTo0to1 (0.0f), 0.5f, 1e-5f);
 }
 
-TEST_F(ParameterLayoutTest, TransposeShowsSignedSemitones)
+TEST_F (ParameterLayoutTest, TransposeShowsSignedSemitones)
 {
-    auto& transpose = parameterAt(71);
-    ASSERT_EQ(transpose.getParameterID(), "transpose");
-    EXPECT_EQ(transpose.getLabel(), "st");
+    auto& transpose = parameterAt (71);
+    ASSERT_EQ (transpose.getParameterID(), "transpose");
+    EXPECT_EQ (transpose.getLabel(), "st");
 
-    const std::vector<std::pair<float, const char*>> cases { { 12.0f, "+12 st" }, { 3.0f, "+3 st" },
-                                                             { 0.0f, "0 st" },    { -5.0f, "-5 st" },
-                                                             { -12.0f, "-12 st" } };
+    const std::vector<std::pair<float, const char*>> cases {
+        { 12.0f, "+12 st" }, { 3.0f, "+3 st" }, { 0.0f, "0 st" }, { -5.0f, "-5 st" }, { -12.0f, "-12 st" }
+    };
     for (const auto& [semitones, text] : cases)
-        EXPECT_EQ(transpose.getText(transpose.convertTo0to1(semitones), 0), text);
+        EXPECT_EQ (transpose.getText (transpose.convertTo0to1 (semitones), 0), text);
 }
 
-TEST_F(ParameterLayoutTest, ValueTextsFollowTheInterval)
+TEST_F (ParameterLayoutTest, ValueTextsFollowTheInterval)
 {
-    EXPECT_EQ(parameterAt(0).getText(parameterAt(0).convertTo0to1(-3.5f), 0), "-3.50");
-    EXPECT_EQ(parameterAt(59).getText(parameterAt(59).getDefaultValue(), 0), "Plate");
-    EXPECT_EQ(parameterAt(61).getText(parameterAt(61).convertTo0to1(1.5f), 0), "1.5");
+    EXPECT_EQ (parameterAt (0).getText (parameterAt (0).convertTo0to1 (-3.5f), 0), "-3.50");
+    EXPECT_EQ (parameterAt (59).getText (parameterAt (59).getDefaultValue(), 0), "Plate");
+    EXPECT_EQ (parameterAt (61).getText (parameterAt (61).convertTo0to1 (1.5f), 0), "1.5");
 }
 } // namespace

@@ -21,19 +21,21 @@ constexpr int blockSize = 256;
 class AudioThread
 {
 public:
-    AudioThread(GRIMHALDEAudioProcessor& processorToRun, const juce::AudioBuffer<float>& signal)
-        : processor(processorToRun), input(signal), thread([this] { run(); })
+    AudioThread (GRIMHALDEAudioProcessor& processorToRun, const juce::AudioBuffer<float>& signal)
+        : processor (processorToRun),
+          input (signal),
+          thread ([this] { run(); })
     {
     }
 
     ~AudioThread() { stop(); }
 
-    AudioThread(const AudioThread&) = delete;
-    AudioThread& operator=(const AudioThread&) = delete;
+    AudioThread (const AudioThread&) = delete;
+    AudioThread& operator= (const AudioThread&) = delete;
 
     void stop()
     {
-        running.store(false);
+        running.store (false);
         if (thread.joinable())
             thread.join();
     }
@@ -44,22 +46,22 @@ public:
 private:
     void run()
     {
-        juce::AudioBuffer<float> block(input.getNumChannels(), blockSize);
+        juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
         juce::MidiBuffer midi;
         int position = 0;
         while (running.load())
         {
             for (int channel = 0; channel < input.getNumChannels(); ++channel)
-                block.copyFrom(channel, 0, input, channel, position, blockSize);
+                block.copyFrom (channel, 0, input, channel, position, blockSize);
             position = (position + blockSize) % (input.getNumSamples() - blockSize);
 
-            processor.processBlock(block, midi);
+            processor.processBlock (block, midi);
 
             for (int channel = 0; channel < block.getNumChannels(); ++channel)
                 for (int i = 0; i < blockSize; ++i)
-                    if (!std::isfinite(block.getSample(channel, i)))
-                        allFinite.store(false);
-            blocks.fetch_add(1);
+                    if (!std::isfinite (block.getSample (channel, i)))
+                        allFinite.store (false);
+            blocks.fetch_add (1);
         }
     }
 
@@ -71,70 +73,72 @@ private:
     std::thread thread;
 };
 
-TEST(ProcessorConcurrency, ParametersChangedFromAnotherThreadWhileProcessing)
+TEST (ProcessorConcurrency, ParametersChangedFromAnotherThreadWhileProcessing)
 {
     ProcessorRig rig;
-    ASSERT_TRUE(rig.isUsable());
-    rig::switchEverySectionOn(rig);
-    rig.prepare(rate, blockSize);
-    const auto input = rig::pluckedNotes(2, static_cast<int>(rate), rate);
+    ASSERT_TRUE (rig.isUsable());
+    rig::switchEverySectionOn (rig);
+    rig.prepare (rate, blockSize);
+    const auto input = rig::pluckedNotes (2, static_cast<int> (rate), rate);
 
     // Every parameter except the amplifier profile and "stereo", whose changes rebuild models
     // (the next test covers those).
     std::vector<juce::RangedAudioParameter*> changing;
     for (auto* parameter : rig.processor().getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             if (ranged->getParameterID() != "ampProfile" && ranged->getParameterID() != "stereo")
-                changing.push_back(ranged);
-    ASSERT_GT(changing.size(), 90u);
+                changing.push_back (ranged);
+    ASSERT_GT (changing.size(), 90u);
 
-    AudioThread audio(rig.processor(), input);
+    AudioThread audio (rig.processor(), input);
     std::atomic<bool> automating { true };
-    std::thread automation([&] {
-        std::minstd_rand random(3);
-        std::uniform_real_distribution<float> value(0.0f, 1.0f);
-        while (automating.load())
+    std::thread automation (
+        [&]
         {
-            auto* parameter = changing[random() % changing.size()];
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost(value(random));
-            parameter->endChangeGesture();
-            std::this_thread::yield();
-        }
-    });
+            std::minstd_rand random (3);
+            std::uniform_real_distribution<float> value (0.0f, 1.0f);
+            while (automating.load())
+            {
+                auto* parameter = changing[random() % changing.size()];
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (value (random));
+                parameter->endChangeGesture();
+                std::this_thread::yield();
+            }
+        });
 
     const auto started = juce::Time::getMillisecondCounter();
     while (audio.blocksProcessed() < 40 && juce::Time::getMillisecondCounter() - started < 20000)
-        runMessageLoopFor(20);
+        runMessageLoopFor (20);
 
-    automating.store(false);
+    automating.store (false);
     automation.join();
     audio.stop();
 
-    EXPECT_GE(audio.blocksProcessed(), 40);
-    EXPECT_TRUE(audio.producedOnlyFiniteSamples());
+    EXPECT_GE (audio.blocksProcessed(), 40);
+    EXPECT_TRUE (audio.producedOnlyFiniteSamples());
 }
 
-TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
+TEST (ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
 {
     // The audio thread runs while the amplifier profile moves around; the message loop builds,
     // hands over and retires model windows. Afterwards the processor sounds like one prepared
     // with the last profile, fed with the same signal.
-    const auto input = rig::pluckedNotes(2, static_cast<int>(0.6 * rate), rate);
+    const auto input = rig::pluckedNotes (2, static_cast<int> (0.6 * rate), rate);
 
     ProcessorRig moving;
-    ASSERT_TRUE(moving.isUsable());
-    rig::makeRoadLinear(moving);
-    moving.set("ampbypass", 0.0f);
-    moving.set("ampProfile", 2.0f);
-    moving.prepare(rate, blockSize);
+    ASSERT_TRUE (moving.isUsable());
+    rig::makeRoadLinear (moving);
+    moving.set ("ampbypass", 0.0f);
+    moving.set ("ampProfile", 2.0f);
+    moving.prepare (rate, blockSize);
 
     {
-        AudioThread audio(moving.processor(), input);
+        AudioThread audio (moving.processor(), input);
         for (float profile : { 3.0f, 8.0f, 1.0f, 5.0f, 5.4f, 6.0f })
         {
-            moving.set("ampProfile", profile);
-            runMessageLoopFor(30);
+            moving.set ("ampProfile", profile);
+            runMessageLoopFor (30);
         }
 
         // Time for the last window to be built, handed over and faded to, and for the retired
@@ -142,29 +146,29 @@ TEST(ProcessorConcurrency, ProfileChangesWhileProcessingEndOnTheLastProfile)
         const int blocksBefore = audio.blocksProcessed();
         const auto started = juce::Time::getMillisecondCounter();
         while (audio.blocksProcessed() < blocksBefore + 60 && juce::Time::getMillisecondCounter() - started < 30000)
-            runMessageLoopFor(20);
+            runMessageLoopFor (20);
         audio.stop();
-        EXPECT_TRUE(audio.producedOnlyFiniteSamples());
+        EXPECT_TRUE (audio.producedOnlyFiniteSamples());
     }
-    runMessageLoopFor(60);
+    runMessageLoopFor (60);
 
     ProcessorRig settled;
-    ASSERT_TRUE(settled.isUsable());
-    rig::makeRoadLinear(settled);
-    settled.set("ampbypass", 0.0f);
-    settled.set("ampProfile", 6.0f);
-    settled.prepare(rate, blockSize);
+    ASSERT_TRUE (settled.isUsable());
+    rig::makeRoadLinear (settled);
+    settled.set ("ampbypass", 0.0f);
+    settled.set ("ampProfile", 6.0f);
+    settled.prepare (rate, blockSize);
 
     // Both get the same signal; once the models' memory of what came before has passed, their
     // outputs agree.
-    const auto fromMoving = moving.run(input);
-    const auto fromSettled = settled.run(input);
-    const int tail = static_cast<int>(rate / 5);
+    const auto fromMoving = moving.run (input);
+    const auto fromSettled = settled.run (input);
+    const int tail = static_cast<int> (rate / 5);
     const int start = input.getNumSamples() - tail;
-    const float level = rig::rms(fromSettled, 0, start, tail);
-    ASSERT_GT(level, 1e-4f);
+    const float level = rig::rms (fromSettled, 0, start, tail);
+    ASSERT_GT (level, 1e-4f);
     for (int channel = 0; channel < 2; ++channel)
-        EXPECT_LT(rig::largestError(fromMoving, fromSettled, channel, channel, 1.0f, start, tail), 0.02f * level)
+        EXPECT_LT (rig::largestError (fromMoving, fromSettled, channel, channel, 1.0f, start, tail), 0.02f * level)
             << "channel " << channel << ": the profile in use after the changes is not the last one";
 }
 } // namespace

@@ -8,41 +8,41 @@
 
 namespace
 {
-TEST(ProcessorFrame, AnswersWithItsIdentity)
+TEST (ProcessorFrame, AnswersWithItsIdentity)
 {
     auto processor = makeProcessorFromFactory();
-    ASSERT_NE(processor, nullptr);
+    ASSERT_NE (processor, nullptr);
 
-    EXPECT_EQ(processor->getName(), "GRIMHALDE");
-    EXPECT_TRUE(processor->acceptsMidi());
-    EXPECT_FALSE(processor->producesMidi());
-    EXPECT_FALSE(processor->isMidiEffect());
-    EXPECT_TRUE(processor->hasEditor());
-    EXPECT_EQ(processor->getNumPrograms(), 1);
-    EXPECT_EQ(processor->getCurrentProgram(), 0);
+    EXPECT_EQ (processor->getName(), "GRIMHALDE");
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_FALSE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
 
     for (int index : { -1, 0, 1, 7 })
     {
-        processor->setCurrentProgram(index);
-        EXPECT_EQ(processor->getCurrentProgram(), 0);
-        EXPECT_EQ(processor->getProgramName(index), "Default") << "the one program has a name";
+        processor->setCurrentProgram (index);
+        EXPECT_EQ (processor->getCurrentProgram(), 0);
+        EXPECT_EQ (processor->getProgramName (index), "Default") << "the one program has a name";
     }
 
-    EXPECT_EQ(juce::String(JucePlugin_Manufacturer), "CorvelSound");
-    EXPECT_EQ(juce::String(JucePlugin_VersionString), "2.5");
-    EXPECT_EQ(JucePlugin_VersionCode, 0x20500);
+    EXPECT_EQ (juce::String (JucePlugin_Manufacturer), "CorvelSound");
+    EXPECT_EQ (juce::String (JucePlugin_VersionString), "2.5");
+    EXPECT_EQ (JucePlugin_VersionCode, 0x20500);
 }
 
-TEST(ProcessorFrame, StartsWithStereoBusesNamedInputAndOutput)
+TEST (ProcessorFrame, StartsWithStereoBusesNamedInputAndOutput)
 {
     auto processor = makeProcessorFromFactory();
-    ASSERT_EQ(processor->getBusCount(true), 1);
-    ASSERT_EQ(processor->getBusCount(false), 1);
-    EXPECT_EQ(processor->getBus(true, 0)->getName(), "Input");
-    EXPECT_EQ(processor->getBus(false, 0)->getName(), "Output");
-    EXPECT_EQ(processor->getBus(true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
-    EXPECT_EQ(processor->getBus(false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
-    EXPECT_TRUE(processor->hasStereoMainBuses());
+    ASSERT_EQ (processor->getBusCount (true), 1);
+    ASSERT_EQ (processor->getBusCount (false), 1);
+    EXPECT_EQ (processor->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor->getBus (true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (processor->hasStereoMainBuses());
 }
 
 struct LayoutCase
@@ -52,7 +52,7 @@ struct LayoutCase
     bool supported;
 };
 
-TEST(ProcessorFrame, AcceptsMonoAndStereoLayoutsExceptStereoToMono)
+TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsExceptStereoToMono)
 {
     auto processor = makeProcessorFromFactory();
     const std::vector<LayoutCase> cases {
@@ -69,51 +69,51 @@ TEST(ProcessorFrame, AcceptsMonoAndStereoLayoutsExceptStereoToMono)
     for (const auto& layoutCase : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(layoutCase.input);
-        layout.outputBuses.add(layoutCase.output);
-        EXPECT_EQ(processor->checkBusesLayoutSupported(layout), layoutCase.supported)
+        layout.inputBuses.add (layoutCase.input);
+        layout.outputBuses.add (layoutCase.output);
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), layoutCase.supported)
             << layoutCase.input.getDescription() << " -> " << layoutCase.output.getDescription();
     }
 }
 
-TEST(ProcessorFrame, MonoBusesAreNotStereoMainBuses)
+TEST (ProcessorFrame, MonoBusesAreNotStereoMainBuses)
 {
     auto processor = makeProcessorFromFactory();
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add(juce::AudioChannelSet::mono());
-    layout.outputBuses.add(juce::AudioChannelSet::stereo());
-    ASSERT_TRUE(processor->setBusesLayout(layout));
-    EXPECT_FALSE(processor->hasStereoMainBuses());
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor->setBusesLayout (layout));
+    EXPECT_FALSE (processor->hasStereoMainBuses());
 }
 
-TEST(ProcessorFrame, PublishedValuesStartEmpty)
+TEST (ProcessorFrame, PublishedValuesStartEmpty)
 {
     auto processor = makeProcessorFromFactory();
-    EXPECT_EQ(processor->tunerFrequency.load(), 0.0f);
-    EXPECT_EQ(processor->tunerNote.load(), -1);
-    EXPECT_EQ(processor->tunerCents.load(), 0.0f);
-    EXPECT_FALSE(processor->tunerActive.load());
-    EXPECT_EQ(processor->inputMeterLeft.load(), 0.0f);
-    EXPECT_EQ(processor->inputMeterRight.load(), 0.0f);
-    EXPECT_EQ(processor->outputMeterLeft.load(), 0.0f);
-    EXPECT_EQ(processor->outputMeterRight.load(), 0.0f);
+    EXPECT_EQ (processor->tunerFrequency.load(), 0.0f);
+    EXPECT_EQ (processor->tunerNote.load(), -1);
+    EXPECT_EQ (processor->tunerCents.load(), 0.0f);
+    EXPECT_FALSE (processor->tunerActive.load());
+    EXPECT_EQ (processor->inputMeterLeft.load(), 0.0f);
+    EXPECT_EQ (processor->inputMeterRight.load(), 0.0f);
+    EXPECT_EQ (processor->outputMeterLeft.load(), 0.0f);
+    EXPECT_EQ (processor->outputMeterRight.load(), 0.0f);
 }
 
-TEST(ProcessorFrame, EffectStereoSwitchesStartOn)
+TEST (ProcessorFrame, EffectStereoSwitchesStartOn)
 {
     auto processor = makeProcessorFromFactory();
     auto& tree = processor->getParameterTree();
     for (const char* identifier : { "fxStereo", "fxEchoStereo", "fxChamberStereo" })
-        EXPECT_GT(tree.getRawParameterValue(identifier)->load(), 0.5f) << identifier;
+        EXPECT_GT (tree.getRawParameterValue (identifier)->load(), 0.5f) << identifier;
 }
 
-TEST(ProcessorFrame, ManyProcessorsConstructAndDestroyWithoutPreparation)
+TEST (ProcessorFrame, ManyProcessorsConstructAndDestroyWithoutPreparation)
 {
     for (int round = 0; round < 4; ++round)
     {
         auto first = makeProcessorFromFactory();
         auto second = makeProcessorFromFactory();
-        EXPECT_NE(first.get(), second.get());
+        EXPECT_NE (first.get(), second.get());
     }
 }
 } // namespace

@@ -17,69 +17,70 @@ namespace state_test
 {
 using Values = std::vector<std::pair<juce::String, juce::var>>;
 
-inline juce::ValueTree makeState(const Values& values, const juce::Identifier& type = "PARAMS")
+inline juce::ValueTree makeState (const Values& values, const juce::Identifier& type = "PARAMS")
 {
     juce::ValueTree state { type };
     for (const auto& [identifier, value] : values)
     {
         juce::ValueTree child { "PARAM" };
-        child.setProperty("id", identifier, nullptr);
+        child.setProperty ("id", identifier, nullptr);
         if (!value.isVoid())
-            child.setProperty("value", value, nullptr);
-        state.appendChild(child, nullptr);
+            child.setProperty ("value", value, nullptr);
+        state.appendChild (child, nullptr);
     }
     return state;
 }
 
-inline juce::MemoryBlock blobOf(const juce::ValueTree& state)
+inline juce::MemoryBlock blobOf (const juce::ValueTree& state)
 {
     juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(*state.createXml(), blob);
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), blob);
     return blob;
 }
 
-inline juce::MemoryBlock blobOfText(const juce::String& xmlText)
+inline juce::MemoryBlock blobOfText (const juce::String& xmlText)
 {
     juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(*juce::parseXML(xmlText), blob);
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), blob);
     return blob;
 }
 
-inline juce::MemoryBlock savedState(GRIMHALDEAudioProcessor& processor)
+inline juce::MemoryBlock savedState (GRIMHALDEAudioProcessor& processor)
 {
     juce::MemoryBlock blob;
-    processor.getStateInformation(blob);
+    processor.getStateInformation (blob);
     return blob;
 }
 
-inline void restore(GRIMHALDEAudioProcessor& processor, const juce::MemoryBlock& blob)
+inline void restore (GRIMHALDEAudioProcessor& processor, const juce::MemoryBlock& blob)
 {
-    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
 }
 
 // The value a tree gives a parameter (first "PARAM" child with that id), or NaN when absent.
-inline double treeValue(const juce::ValueTree& state, const juce::String& identifier)
+inline double treeValue (const juce::ValueTree& state, const juce::String& identifier)
 {
     for (const auto& child : state)
-        if (child.hasType("PARAM") && child["id"].toString() == identifier)
-            return child.hasProperty("value") ? static_cast<double>(child["value"]) : std::nan("");
-    return std::nan("");
+        if (child.hasType ("PARAM") && child["id"].toString() == identifier)
+            return child.hasProperty ("value") ? static_cast<double> (child["value"]) : std::nan ("");
+    return std::nan ("");
 }
 
-inline juce::ValueTree savedTree(GRIMHALDEAudioProcessor& processor)
+inline juce::ValueTree savedTree (GRIMHALDEAudioProcessor& processor)
 {
-    const auto blob = savedState(processor);
-    return juce::ValueTree::fromXml(*juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize())));
+    const auto blob = savedState (processor);
+    return juce::ValueTree::fromXml (
+        *juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize())));
 }
 
 // Collects log lines instead of printing them.
 class CapturingLogger : public juce::Logger
 {
 public:
-    CapturingLogger() { juce::Logger::setCurrentLogger(this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger(nullptr); }
+    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
 
-    void logMessage(const juce::String& message) override { lines.add(message); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
 
     juce::StringArray lines;
 };
@@ -90,7 +91,7 @@ protected:
     void SetUp() override
     {
         processor = makeProcessorFromFactory();
-        ASSERT_NE(processor, nullptr);
+        ASSERT_NE (processor, nullptr);
     }
 
     CapturingLogger log;
@@ -98,14 +99,14 @@ protected:
     juce::AudioProcessorValueTreeState& tree() { return processor->getParameterTree(); }
 
     // Every parameter finite and inside its range.
-    void expectEveryParameterSane(const std::string& context)
+    void expectEveryParameterSane (const std::string& context)
     {
         for (auto* parameter : processor->getParameters())
         {
-            auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
-            const float value = tree().getRawParameterValue(ranged->getParameterID())->load();
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            const float value = tree().getRawParameterValue (ranged->getParameterID())->load();
             const auto& range = ranged->getNormalisableRange();
-            ASSERT_TRUE(std::isfinite(value) && value >= range.start && value <= range.end)
+            ASSERT_TRUE (std::isfinite (value) && value >= range.start && value <= range.end)
                 << ranged->getParameterID() << " = " << value << " after " << context;
         }
     }

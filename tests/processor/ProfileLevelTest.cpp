@@ -14,15 +14,15 @@ namespace
 // mutes, chords and bent lead notes from very soft to hard picking, 16-bit mono at 48 kHz.
 juce::AudioBuffer<float> readReferencePhrase()
 {
-    const juce::File file(juce::String(GRIMHALDE_SOURCE_DIR) + "/tests/data/reference_phrase.wav");
+    const juce::File file (juce::String (GRIMHALDE_SOURCE_DIR) + "/tests/data/reference_phrase.wav");
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
     juce::AudioBuffer<float> phrase;
     if (reader == nullptr)
         return phrase;
-    phrase.setSize(2, static_cast<int>(reader->lengthInSamples));
-    reader->read(&phrase, 0, phrase.getNumSamples(), 0, true, false);
-    phrase.copyFrom(1, 0, phrase, 0, 0, phrase.getNumSamples());
+    phrase.setSize (2, static_cast<int> (reader->lengthInSamples));
+    reader->read (&phrase, 0, phrase.getNumSamples(), 0, true, false);
+    phrase.copyFrom (1, 0, phrase, 0, 0, phrase.getNumSamples());
     return phrase;
 }
 
@@ -32,65 +32,66 @@ struct PhraseLevel
     double peakDb = -200.0;
 };
 
-double toDb(double gain)
+double toDb (double gain)
 {
-    return 20.0 * std::log10(std::max(gain, 1e-10));
+    return 20.0 * std::log10 (std::max (gain, 1e-10));
 }
 
 // Plays the phrase through a processor at its start-up settings with cabinet A and the given
 // profile, after a second of silence in which the response loads and the models settle.
-PhraseLevel playPhrase(const juce::AudioBuffer<float>& phrase, int profile)
+PhraseLevel playPhrase (const juce::AudioBuffer<float>& phrase, int profile)
 {
     constexpr double rate = 48000.0;
-    const int silence = static_cast<int>(rate);
+    const int silence = static_cast<int> (rate);
     ProcessorRig rig;
     if (!rig.isUsable())
         return {};
-    rig.set("ampProfile", static_cast<float>(profile));
-    rig.set("irChoice", 1.0f);
-    rig.prepare(rate, 512);
-    juce::Thread::sleep(300); // the cabinet responses load on their own thread
+    rig.set ("ampProfile", static_cast<float> (profile));
+    rig.set ("irChoice", 1.0f);
+    rig.prepare (rate, 512);
+    juce::Thread::sleep (300); // the cabinet responses load on their own thread
 
-    juce::AudioBuffer<float> input(2, silence + phrase.getNumSamples());
+    juce::AudioBuffer<float> input (2, silence + phrase.getNumSamples());
     input.clear();
     for (int channel = 0; channel < 2; ++channel)
-        input.copyFrom(channel, silence, phrase, channel, 0, phrase.getNumSamples());
-    const auto output = rig.run(input);
+        input.copyFrom (channel, silence, phrase, channel, 0, phrase.getNumSamples());
+    const auto output = rig.run (input);
 
     double power = 0.0;
     float peak = 0.0f;
     for (int channel = 0; channel < 2; ++channel)
     {
-        const float level = output.getRMSLevel(channel, silence, phrase.getNumSamples());
-        power += 0.5 * static_cast<double>(level) * level;
-        peak = std::max(peak, output.getMagnitude(channel, silence, phrase.getNumSamples()));
+        const float level = output.getRMSLevel (channel, silence, phrase.getNumSamples());
+        power += 0.5 * static_cast<double> (level) * level;
+        peak = std::max (peak, output.getMagnitude (channel, silence, phrase.getNumSamples()));
     }
-    return { toDb(std::sqrt(power)), toDb(peak) };
+    return { toDb (std::sqrt (power)), toDb (peak) };
 }
 
-TEST(ProfileLevel, EveryProfilePlaysTheReferencePhraseEquallyLoudWithoutReachingFullScale)
+TEST (ProfileLevel, EveryProfilePlaysTheReferencePhraseEquallyLoudWithoutReachingFullScale)
 {
     const auto phrase = readReferencePhrase();
-    ASSERT_GT(phrase.getNumSamples(), 48000) << "tests/data/reference_phrase.wav is missing";
+    ASSERT_GT (phrase.getNumSamples(), 48000) << "tests/data/reference_phrase.wav is missing";
 
     std::array<PhraseLevel, 9> levels;
     for (int profile = 1; profile <= 9; ++profile)
-        levels[static_cast<size_t>(profile - 1)] = playPhrase(phrase, profile);
+        levels[static_cast<size_t> (profile - 1)] = playPhrase (phrase, profile);
 
     juce::String all;
     for (int profile = 1; profile <= 9; ++profile)
-        all << "\n  profile " << profile << ": " << juce::String(levels[static_cast<size_t>(profile - 1)].rmsDb, 2)
-            << " dBFS RMS, peak " << juce::String(levels[static_cast<size_t>(profile - 1)].peakDb, 2) << " dBFS";
+        all << "\n  profile " << profile << ": " << juce::String (levels[static_cast<size_t> (profile - 1)].rmsDb, 2)
+            << " dBFS RMS, peak " << juce::String (levels[static_cast<size_t> (profile - 1)].peakDb, 2) << " dBFS";
 
-    const double mean = std::accumulate(levels.begin(), levels.end(), 0.0,
-                                        [](double sum, const PhraseLevel& level) { return sum + level.rmsDb; })
-                        / static_cast<double>(levels.size());
+    const double mean =
+        std::accumulate (
+            levels.begin(), levels.end(), 0.0, [] (double sum, const PhraseLevel& level) { return sum + level.rmsDb; })
+        / static_cast<double> (levels.size());
     for (int profile = 1; profile <= 9; ++profile)
     {
-        const auto& level = levels[static_cast<size_t>(profile - 1)];
-        EXPECT_NEAR(level.rmsDb, mean, 1.5) << "profile " << profile << " plays at " << level.rmsDb
+        const auto& level = levels[static_cast<size_t> (profile - 1)];
+        EXPECT_NEAR (level.rmsDb, mean, 1.5) << "profile " << profile << " plays at " << level.rmsDb
                                              << " dBFS RMS against the profiles' mean of " << mean << all;
-        EXPECT_LE(level.peakDb, -1.0) << "profile " << profile << " peaks at " << level.peakDb << " dBFS" << all;
+        EXPECT_LE (level.peakDb, -1.0) << "profile " << profile << " peaks at " << level.peakDb << " dBFS" << all;
     }
 }
 } // namespace

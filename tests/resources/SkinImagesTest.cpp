@@ -24,18 +24,18 @@ juce::Image loadSkinImage (const juce::String& fileName)
 
 enum class Geometry
 {
-    exact,   // one frame is exactly w x h pixels
-    aspect,  // one frame has the proportions of the w x h rectangle it is stretched into
-    fits,    // one frame fits inside w x h (captions shown at their own size)
-    covers,  // the picture is at least w x h (sheets that faceplates are cut from)
+    exact,  // one frame is exactly w x h pixels
+    aspect, // one frame has the proportions of the w x h rectangle it is stretched into
+    fits,   // one frame fits inside w x h (captions shown at their own size)
+    covers, // the picture is at least w x h (sheets that faceplates are cut from)
     any
 };
 
 enum class Alpha
 {
-    cutout,       // has alpha and the top-left pixel of every frame is fully transparent
-    translucent,  // has alpha and some pixel is fully transparent
-    opaque,       // every pixel fully opaque
+    cutout,      // has alpha and the top-left pixel of every frame is fully transparent
+    translucent, // has alpha and some pixel is fully transparent
+    opaque,      // every pixel fully opaque
     any
 };
 
@@ -145,7 +145,7 @@ bool anyPixelTransparent (const juce::Image& image)
 
 bool allPixelsOpaque (const juce::Image& image)
 {
-    if (! image.hasAlphaChannel())
+    if (!image.hasAlphaChannel())
         return true;
 
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
@@ -226,8 +226,9 @@ TEST_P (SkinImages, DecodesWithTheGeometryItIsDrawnWith)
             EXPECT_EQ (frameHeight, spec.height) << spec.file;
             break;
         case Geometry::aspect:
-            EXPECT_NEAR ((double) frameHeight / frameWidth, (double) spec.height / spec.width,
-                         0.02 * spec.height / spec.width) << spec.file;
+            EXPECT_NEAR (
+                (double) frameHeight / frameWidth, (double) spec.height / spec.width, 0.02 * spec.height / spec.width)
+                << spec.file;
             break;
         case Geometry::fits:
             EXPECT_LE (frameWidth, spec.width) << spec.file;
@@ -260,10 +261,14 @@ TEST_P (SkinImages, DecodesWithTheGeometryItIsDrawnWith)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryPicture, SkinImages, ::testing::ValuesIn (skinImages),
+INSTANTIATE_TEST_SUITE_P (EveryPicture,
+                          SkinImages,
+                          ::testing::ValuesIn (skinImages),
                           [] (const ::testing::TestParamInfo<SkinImage>& param)
                           {
-                              return juce::String (param.param.file).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
+                              return juce::String (param.param.file)
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                  .toStdString();
                           });
 
 TEST (SkinPictures, EveryPngInTheFolderIsListed)
@@ -273,7 +278,8 @@ TEST (SkinPictures, EveryPngInTheFolderIsListed)
 
     for (const auto& file : files)
     {
-        const bool listed = std::any_of (std::begin (skinImages), std::end (skinImages),
+        const bool listed = std::any_of (std::begin (skinImages),
+                                         std::end (skinImages),
                                          [&] (const SkinImage& s) { return file.getFileName() == s.file; });
         EXPECT_TRUE (listed) << file.getFileName();
     }
@@ -298,9 +304,13 @@ TEST (SkinPictures, SheetsLeaveTheTopStripAndPresetBarVisible)
 
 TEST (SkinPictures, FaceplatesSitInsideTheirSheetRectangles)
 {
-    struct Faceplate { const char* sheet; int x, y; };
+    struct Faceplate
+    {
+        const char* sheet;
+        int x, y;
+    };
     const Faceplate faceplates[] = {
-        { "morvakpedals.png", 30, 430 }, { "morvakpedals.png", 520, 430 }, { "morvakpedals.png", 1015, 430 },
+        { "morvakpedals.png", 30, 430 },   { "morvakpedals.png", 520, 430 }, { "morvakpedals.png", 1015, 430 },
         { "morvakpedals.png", 1510, 430 }, { "brenmorpedals.png", 30, 430 }, { "brenmorpedals.png", 520, 430 },
         { "swolepedal.png", 0, 0 },
     };
@@ -349,15 +359,26 @@ TEST (SkinPictures, MeterFramesLightUpFromTheMinimumInOneNarrowColumn)
 
 TEST (SkinPictures, FilmStripFramesChangeAcrossTheStrip)
 {
-    struct Strip { const char* file; int frames; };
-    for (const auto& s : { Strip { "Knob01_129.png", 129 }, Strip { "Knob02_129.png", 129 }, Strip { "Knob03_129.png", 129 },
-                           Strip { "knob_9.png", 9 }, Strip { "knob_4f.png", 4 }, Strip { "orangeknob101.png", 101 },
-                           Strip { "brenmorknob128.png", 128 }, Strip { "led9.png", 9 }, Strip { "led4.png", 4 } })
+    struct Strip
+    {
+        const char* file;
+        int frames;
+    };
+    for (const auto& s : { Strip { "Knob01_129.png", 129 },
+                           Strip { "Knob02_129.png", 129 },
+                           Strip { "Knob03_129.png", 129 },
+                           Strip { "knob_9.png", 9 },
+                           Strip { "knob_4f.png", 4 },
+                           Strip { "orangeknob101.png", 101 },
+                           Strip { "brenmorknob128.png", 128 },
+                           Strip { "led9.png", 9 },
+                           Strip { "led4.png", 4 } })
     {
         const auto strip = loadSkinImage (s.file);
         ASSERT_TRUE (strip.isValid());
         for (int f = 1; f < s.frames; ++f)
-            EXPECT_TRUE (regionsDiffer (strip, frameArea (strip, s.frames, f - 1), strip, frameArea (strip, s.frames, f)))
+            EXPECT_TRUE (
+                regionsDiffer (strip, frameArea (strip, s.frames, f - 1), strip, frameArea (strip, s.frames, f)))
                 << s.file << " frames " << f - 1 << " and " << f << " are identical";
     }
 }
@@ -380,20 +401,32 @@ TEST (SkinPictures, ProfileKnobShowsThroughTheLedRing)
 TEST (SkinPictures, HoverPressedAndSwitchedStatesLookDifferent)
 {
     const std::vector<std::vector<const char*>> groups = {
-        { "open.png", "openHover.png", "openClicked.png" }, { "left.png", "leftHover.png", "leftClicked.png" },
-        { "right.png", "rightHover.png", "rightClicked.png" }, { "save.png", "saveHover.png", "saveClicked.png" },
-        { "remove.png", "removeHover.png", "removeClicked.png" }, { "settings.png", "settingsHover.png", "settingsClicked.png" },
-        { "logo.png", "logo_hover.png", "logo_clicked.png" }, { "Switch_on.png", "Switch_off.png" },
-        { "Footswitch ON 512x512.png", "Footswitch OFF 512x512.png" }, { "panel_button_on.png", "panel_button_off.png" },
+        { "open.png", "openHover.png", "openClicked.png" },
+        { "left.png", "leftHover.png", "leftClicked.png" },
+        { "right.png", "rightHover.png", "rightClicked.png" },
+        { "save.png", "saveHover.png", "saveClicked.png" },
+        { "remove.png", "removeHover.png", "removeClicked.png" },
+        { "settings.png", "settingsHover.png", "settingsClicked.png" },
+        { "logo.png", "logo_hover.png", "logo_clicked.png" },
+        { "Switch_on.png", "Switch_off.png" },
+        { "Footswitch ON 512x512.png", "Footswitch OFF 512x512.png" },
+        { "panel_button_on.png", "panel_button_off.png" },
         { "cab_button_on.png", "cab_button_off.png" },
-        { "LED OFF 256x256.png", "led_green.png", "led_yellow.png", "led_orange.png", "led_red.png", "led_blue.png",
-          "led_pink.png", "led_white.png" },
+        { "LED OFF 256x256.png",
+          "led_green.png",
+          "led_yellow.png",
+          "led_orange.png",
+          "led_red.png",
+          "led_blue.png",
+          "led_pink.png",
+          "led_white.png" },
     };
 
     for (const auto& group : groups)
         for (size_t i = 0; i < group.size(); ++i)
             for (size_t j = i + 1; j < group.size(); ++j)
-                EXPECT_TRUE (imagesDiffer (loadSkinImage (group[i]), loadSkinImage (group[j]))) << group[i] << " vs " << group[j];
+                EXPECT_TRUE (imagesDiffer (loadSkinImage (group[i]), loadSkinImage (group[j])))
+                    << group[i] << " vs " << group[j];
 }
 
 TEST (SkinPictures, TunerFaceplateFillsTheSectionTheTunerUses)
@@ -524,7 +557,8 @@ TEST (SkinLayout, DescriptionHasTheSixtyTwoElementsInFileOrder)
 
 TEST (SkinLayout, DescriptionUsesFourSpaceIndentation)
 {
-    const auto lines = juce::StringArray::fromLines (skinFolder().getChildFile ("GRIMHALDE_GUI.json").loadFileAsString());
+    const auto lines =
+        juce::StringArray::fromLines (skinFolder().getChildFile ("GRIMHALDE_GUI.json").loadFileAsString());
     ASSERT_GT (lines.size(), 3);
     EXPECT_EQ (lines[0], "[");
     EXPECT_EQ (lines[1], "    {");

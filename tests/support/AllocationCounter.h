@@ -12,8 +12,8 @@ public:
     AllocationCounter();
     ~AllocationCounter();
 
-    AllocationCounter(const AllocationCounter&) = delete;
-    AllocationCounter& operator=(const AllocationCounter&) = delete;
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
 
     std::size_t count() const;
 

@@ -7,15 +7,15 @@
 class ScopedDenormalsAllowed
 {
 public:
-    ScopedDenormalsAllowed() : wereDisabled(juce::FloatVectorOperations::areDenormalsDisabled())
+    ScopedDenormalsAllowed() : wereDisabled (juce::FloatVectorOperations::areDenormalsDisabled())
     {
-        juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
     }
 
-    ~ScopedDenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport(wereDisabled); }
+    ~ScopedDenormalsAllowed() { juce::FloatVectorOperations::disableDenormalisedNumberSupport (wereDisabled); }
 
-    ScopedDenormalsAllowed(const ScopedDenormalsAllowed&) = delete;
-    ScopedDenormalsAllowed& operator=(const ScopedDenormalsAllowed&) = delete;
+    ScopedDenormalsAllowed (const ScopedDenormalsAllowed&) = delete;
+    ScopedDenormalsAllowed& operator= (const ScopedDenormalsAllowed&) = delete;
 
 private:
     bool wereDisabled;

@@ -26,20 +26,20 @@ enum class ActivationKind
 struct ActivationFunction
 {
     ActivationKind kind = ActivationKind::tanh;
-    float lower = -1.0f;        // hardTanh, leakyHardTanh
-    float upper = 1.0f;         // hardTanh, leakyHardTanh
-    float lowerSlope = 0.01f;   // leakyRelu, leakyHardTanh
-    float upperSlope = 0.01f;   // leakyHardTanh
+    float lower = -1.0f;              // hardTanh, leakyHardTanh
+    float upper = 1.0f;               // hardTanh, leakyHardTanh
+    float lowerSlope = 0.01f;         // leakyRelu, leakyHardTanh
+    float upperSlope = 0.01f;         // leakyHardTanh
     std::vector<float> channelSlopes; // channelLeakyRelu: the negative slope of each channel
 };
 
 // Reads an activation given as a name or as an object {"type": name, parameters...}. channels is
 // the number of channels it acts on (a per-channel slope list must have that length). "Tanh"
 // becomes the fast approximation when fast tanh is switched on now.
-ActivationFunction parseActivation(const nlohmann::json& spec, const std::string& path, int channels);
+ActivationFunction parseActivation (const nlohmann::json& spec, const std::string& path, int channels);
 
 ActivationFunction sigmoidActivation();
 
 // The rational approximation of tanh used by "Fasttanh".
-float fastTanh(float x) noexcept;
+float fastTanh (float x) noexcept;
 } // namespace nam::detail

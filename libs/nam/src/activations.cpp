@@ -6,17 +6,17 @@ namespace nam::activations
 {
 namespace
 {
-std::atomic<bool> fastTanhEnabled{false};
+std::atomic<bool> fastTanhEnabled { false };
 }
 
 void Activation::enable_fast_tanh() noexcept
 {
-    fastTanhEnabled.store(true);
+    fastTanhEnabled.store (true);
 }
 
 void Activation::disable_fast_tanh() noexcept
 {
-    fastTanhEnabled.store(false);
+    fastTanhEnabled.store (false);
 }
 
 bool Activation::fast_tanh_enabled() noexcept

@@ -9,13 +9,14 @@ namespace nam
 {
 DSP::~DSP() = default;
 
-void DSP::Reset(double /*sampleRate*/, int newMaxBufferSize)
+void DSP::Reset (double /*sampleRate*/, int newMaxBufferSize)
 {
     if (newMaxBufferSize < 1 || newMaxBufferSize > largestMaxBufferSize)
-        throw std::invalid_argument("nam::DSP::Reset: the maximum buffer size must be from 1 to "
-                                    + std::to_string(largestMaxBufferSize) + ", not " + std::to_string(newMaxBufferSize));
+        throw std::invalid_argument ("nam::DSP::Reset: the maximum buffer size must be from 1 to "
+                                     + std::to_string (largestMaxBufferSize) + ", not "
+                                     + std::to_string (newMaxBufferSize));
 
-    sizeBuffers(newMaxBufferSize);
+    sizeBuffers (newMaxBufferSize);
     if (prewarmOnReset)
         prewarm();
 }
@@ -23,29 +24,29 @@ void DSP::Reset(double /*sampleRate*/, int newMaxBufferSize)
 void DSP::prewarm()
 {
     if (currentMaxBufferSize == 0)
-        sizeBuffers(defaultMaxBufferSize);
+        sizeBuffers (defaultMaxBufferSize);
 
-    std::vector<float> silence(static_cast<std::size_t>(currentMaxBufferSize));
+    std::vector<float> silence (static_cast<std::size_t> (currentMaxBufferSize));
     for (int fed = 0; fed < GetPrewarmSamples(); fed += currentMaxBufferSize)
     {
-        std::fill(silence.begin(), silence.end(), 0.0f);
-        processFrames(silence.data(), silence.data(), currentMaxBufferSize);
+        std::fill (silence.begin(), silence.end(), 0.0f);
+        processFrames (silence.data(), silence.data(), currentMaxBufferSize);
     }
 }
 
-void DSP::process(float* input, float* output, int numFrames) noexcept
+void DSP::process (float* input, float* output, int numFrames) noexcept
 {
     if (output == nullptr || numFrames <= 0)
         return;
 
     if (input == nullptr || currentMaxBufferSize == 0)
     {
-        std::fill_n(output, numFrames, 0.0f);
+        std::fill_n (output, numFrames, 0.0f);
         return;
     }
 
     for (int offset = 0; offset < numFrames; offset += currentMaxBufferSize)
-        processFrames(input + offset, output + offset, std::min(currentMaxBufferSize, numFrames - offset));
+        processFrames (input + offset, output + offset, std::min (currentMaxBufferSize, numFrames - offset));
 }
 
 int DSP::GetMaxBufferSize() const noexcept
@@ -58,7 +59,7 @@ int DSP::GetPrewarmSamples() const noexcept
     return 0;
 }
 
-void DSP::SetPrewarmOnReset(bool shouldPrewarm) noexcept
+void DSP::SetPrewarmOnReset (bool shouldPrewarm) noexcept
 {
     prewarmOnReset = shouldPrewarm;
 }
@@ -68,11 +69,11 @@ bool DSP::GetPrewarmOnReset() const noexcept
     return prewarmOnReset;
 }
 
-void DSP::sizeBuffers(int newMaxBufferSize)
+void DSP::sizeBuffers (int newMaxBufferSize)
 {
     // A failed allocation leaves the model unprepared (silent) rather than half-sized.
     currentMaxBufferSize = 0;
-    resetBuffers(newMaxBufferSize);
+    resetBuffers (newMaxBufferSize);
     currentMaxBufferSize = newMaxBufferSize;
 }
 } // namespace nam

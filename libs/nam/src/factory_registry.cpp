@@ -8,16 +8,16 @@ FactoryRegistry& FactoryRegistry::instance()
     return registry;
 }
 
-void FactoryRegistry::add(const std::string& architecture, ArchitectureFactory factory)
+void FactoryRegistry::add (const std::string& architecture, ArchitectureFactory factory)
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::mutex> guard (lock);
     factories[architecture] = factory;
 }
 
-ArchitectureFactory FactoryRegistry::find(const std::string& architecture) const
+ArchitectureFactory FactoryRegistry::find (const std::string& architecture) const
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto found = factories.find(architecture);
+    const std::lock_guard<std::mutex> guard (lock);
+    const auto found = factories.find (architecture);
     return found == factories.end() ? nullptr : found->second;
 }
 } // namespace nam::detail

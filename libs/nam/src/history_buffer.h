@@ -19,16 +19,16 @@ class HistoryBuffer
 public:
     static constexpr int overhang = 32;
 
-    HistoryBuffer(int channels, int lookback);
+    HistoryBuffer (int channels, int lookback);
 
     // Allocates room for blocks of up to maxBlockSize samples and clears all history to zero.
-    void resize(int maxBlockSize);
+    void resize (int maxBlockSize);
 
     // Makes room for a block of numFrames samples at the write position.
-    void prepareBlock(int numFrames) noexcept;
+    void prepareBlock (int numFrames) noexcept;
 
     // Moves the write position past the block just written.
-    void advance(int numFrames) noexcept { position += numFrames; }
+    void advance (int numFrames) noexcept { position += numFrames; }
 
     // The first sample of the current block in row 0; row c starts stride() floats later.
     float* current() noexcept { return data.data() + position; }

@@ -5,92 +5,99 @@
 
 namespace nam::detail
 {
-LayerArray::LayerArray(const WaveNetLayerArrayConfig& config, WeightCursor& weights, bool isOutputUsed,
-                       KernelTarget target)
-    : channels(config.channels),
-      inputChannels(config.inputSize),
-      headSize(config.headSize),
-      headKernelSize(config.headKernelSize),
-      headDilation(config.headDilation),
-      outputUsed(isOutputUsed),
-      headHistory(config.channels, config.headDilation * (config.headKernelSize - 1)),
-      kernel(selectLayerArrayKernel(config.channels, target))
+LayerArray::LayerArray (const WaveNetLayerArrayConfig& config,
+                        WeightCursor& weights,
+                        bool isOutputUsed,
+                        KernelTarget target)
+    : channels (config.channels),
+      inputChannels (config.inputSize),
+      headSize (config.headSize),
+      headKernelSize (config.headKernelSize),
+      headDilation (config.headDilation),
+      outputUsed (isOutputUsed),
+      headHistory (config.channels, config.headDilation * (config.headKernelSize - 1)),
+      kernel (selectLayerArrayKernel (config.channels, target))
 {
-    const auto width = static_cast<std::size_t>(channels);
-    rechannelWeights = weights.take(width * static_cast<std::size_t>(inputChannels));
+    const auto width = static_cast<std::size_t> (channels);
+    rechannelWeights = weights.take (width * static_cast<std::size_t> (inputChannels));
 
     for (const auto& layerConfig : config.layers)
     {
         const auto rows = layerConfig.gated ? 2 * width : width;
-        const auto taps = static_cast<std::size_t>(layerConfig.kernelSize);
+        const auto taps = static_cast<std::size_t> (layerConfig.kernelSize);
 
-        Layer layer{layerConfig.kernelSize, layerConfig.dilation, layerConfig.gated, {}, {}, {}, {}, {},
-                    layerConfig.activation, layerConfig.secondaryActivation};
+        Layer layer { layerConfig.kernelSize, layerConfig.dilation,           layerConfig.gated, {}, {}, {}, {}, {},
+                      layerConfig.activation, layerConfig.secondaryActivation };
 
         // The file holds [output row][input channel][tap]; the kernels want the rows innermost.
-        const auto conv = weights.take(rows * width * taps);
-        layer.convWeights.resize(conv.size());
+        const auto conv = weights.take (rows * width * taps);
+        layer.convWeights.resize (conv.size());
         for (std::size_t o = 0; o < rows; ++o)
             for (std::size_t i = 0; i < width; ++i)
                 for (std::size_t k = 0; k < taps; ++k)
                     layer.convWeights[(k * width + i) * rows + o] = conv[(o * width + i) * taps + k];
-        layer.convBias = weights.take(rows);
-        layer.mixinWeights = weights.take(rows * static_cast<std::size_t>(config.conditionSize));
+        layer.convBias = weights.take (rows);
+        layer.mixinWeights = weights.take (rows * static_cast<std::size_t> (config.conditionSize));
 
-        const auto residual = weights.take(width * width);
-        layer.residualWeights.resize(residual.size());
+        const auto residual = weights.take (width * width);
+        layer.residualWeights.resize (residual.size());
         for (std::size_t o = 0; o < width; ++o)
             for (std::size_t j = 0; j < width; ++j)
                 layer.residualWeights[j * width + o] = residual[o * width + j];
-        layer.residualBias = weights.take(width);
+        layer.residualBias = weights.take (width);
 
-        layers.push_back(std::move(layer));
-        layerInputs.emplace_back(channels, layerConfig.dilation * (layerConfig.kernelSize - 1));
+        layers.push_back (std::move (layer));
+        layerInputs.emplace_back (channels, layerConfig.dilation * (layerConfig.kernelSize - 1));
     }
 
-    headWeights = weights.take(static_cast<std::size_t>(headSize) * width * static_cast<std::size_t>(headKernelSize));
+    headWeights =
+        weights.take (static_cast<std::size_t> (headSize) * width * static_cast<std::size_t> (headKernelSize));
     if (config.headBias)
-        headBias = weights.take(static_cast<std::size_t>(headSize));
+        headBias = weights.take (static_cast<std::size_t> (headSize));
 
-    layerBlocks.resize(layers.size());
+    layerBlocks.resize (layers.size());
 }
 
-void LayerArray::resetBuffers(int maxBufferSize)
+void LayerArray::resetBuffers (int maxBufferSize)
 {
     for (auto& history : layerInputs)
-        history.resize(maxBufferSize);
-    headHistory.resize(maxBufferSize);
+        history.resize (maxBufferSize);
+    headHistory.resize (maxBufferSize);
 
     outputRowStride = maxBufferSize + HistoryBuffer::overhang;
-    outputRows.assign(static_cast<std::size_t>(outputRowStride) * static_cast<std::size_t>(channels), 0.0f);
+    outputRows.assign (static_cast<std::size_t> (outputRowStride) * static_cast<std::size_t> (channels), 0.0f);
 
     // Room for the unspecialised kernel's tile, aligned for vector loads and stores.
     constexpr std::size_t alignment = 32;
-    const auto scratchFloats = kernelScratchFloats(channels);
-    scratchStorage.assign(scratchFloats + alignment / sizeof(float), 0.0f);
+    const auto scratchFloats = kernelScratchFloats (channels);
+    scratchStorage.assign (scratchFloats + alignment / sizeof (float), 0.0f);
     void* aligned = scratchStorage.data();
-    std::size_t space = scratchStorage.size() * sizeof(float);
-    block.scratch = static_cast<float*>(std::align(alignment, scratchFloats * sizeof(float), aligned, space));
+    std::size_t space = scratchStorage.size() * sizeof (float);
+    block.scratch = static_cast<float*> (std::align (alignment, scratchFloats * sizeof (float), aligned, space));
 
     describeBlocks();
 }
 
-void LayerArray::prepareBlock(int numFrames) noexcept
+void LayerArray::prepareBlock (int numFrames) noexcept
 {
     for (auto& history : layerInputs)
-        history.prepareBlock(numFrames);
-    headHistory.prepareBlock(numFrames);
+        history.prepareBlock (numFrames);
+    headHistory.prepareBlock (numFrames);
 }
 
-void LayerArray::clearHeadAccumulator(int numFrames) noexcept
+void LayerArray::clearHeadAccumulator (int numFrames) noexcept
 {
     float* rows = headHistory.current();
     for (int c = 0; c < channels; ++c)
-        std::fill_n(rows + c * headHistory.stride(), numFrames, 0.0f);
+        std::fill_n (rows + c * headHistory.stride(), numFrames, 0.0f);
 }
 
-void LayerArray::process(const float* input, std::ptrdiff_t inputStride, const float* condition, float* headOutput,
-                         std::ptrdiff_t headOutputStride, int numFrames) noexcept
+void LayerArray::process (const float* input,
+                          std::ptrdiff_t inputStride,
+                          const float* condition,
+                          float* headOutput,
+                          std::ptrdiff_t headOutputStride,
+                          int numFrames) noexcept
 {
     const auto layerCount = layers.size();
     for (std::size_t l = 0; l < layerCount; ++l)
@@ -110,7 +117,7 @@ void LayerArray::process(const float* input, std::ptrdiff_t inputStride, const f
     block.headOutput = headOutput;
     block.headOutputStride = headOutputStride;
 
-    kernel(block);
+    kernel (block);
 }
 
 void LayerArray::describeBlocks()
@@ -147,7 +154,7 @@ void LayerArray::describeBlocks()
     block.rechannelWeights = rechannelWeights.data();
     block.rechannelOutputStride = layerInputs.front().stride();
     block.layers = layerBlocks.data();
-    block.numLayers = static_cast<int>(layerCount);
+    block.numLayers = static_cast<int> (layerCount);
     block.headInputStride = headHistory.stride();
     block.headWeights = headWeights.data();
     block.headBias = headBias.empty() ? nullptr : headBias.data();
@@ -156,10 +163,10 @@ void LayerArray::describeBlocks()
     block.headDilation = headDilation;
 }
 
-void LayerArray::finishBlock(int numFrames) noexcept
+void LayerArray::finishBlock (int numFrames) noexcept
 {
     for (auto& history : layerInputs)
-        history.advance(numFrames);
-    headHistory.advance(numFrames);
+        history.advance (numFrames);
+    headHistory.advance (numFrames);
 }
 } // namespace nam::detail

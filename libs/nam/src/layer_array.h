@@ -17,36 +17,40 @@ class LayerArray
 public:
     // Takes the array's weights from the cursor in file order. outputUsed is false for the last
     // array, whose residual output nothing reads.
-    LayerArray(const WaveNetLayerArrayConfig& config, WeightCursor& weights, bool outputUsed, KernelTarget target);
+    LayerArray (const WaveNetLayerArrayConfig& config, WeightCursor& weights, bool outputUsed, KernelTarget target);
 
     // The kernels' views point into the array's own buffers, so a copy would share them.
-    LayerArray(const LayerArray&) = delete;
-    LayerArray& operator=(const LayerArray&) = delete;
-    LayerArray(LayerArray&&) = default;
-    LayerArray& operator=(LayerArray&&) = default;
+    LayerArray (const LayerArray&) = delete;
+    LayerArray& operator= (const LayerArray&) = delete;
+    LayerArray (LayerArray&&) = default;
+    LayerArray& operator= (LayerArray&&) = default;
 
-    void resetBuffers(int maxBufferSize);
+    void resetBuffers (int maxBufferSize);
 
     // Before a block: makes room in every history for numFrames samples.
-    void prepareBlock(int numFrames) noexcept;
+    void prepareBlock (int numFrames) noexcept;
     // The first array's accumulator starts every block at zero; later ones receive the previous
     // array's head output there instead.
-    void clearHeadAccumulator(int numFrames) noexcept;
+    void clearHeadAccumulator (int numFrames) noexcept;
 
     float* headAccumulator() noexcept { return headHistory.current(); }
     std::ptrdiff_t headAccumulatorStride() const noexcept { return headHistory.stride(); }
 
     // Runs the block: input rows (inputChannels of them), the model's input as the condition, and
     // where the head writes its rows.
-    void process(const float* input, std::ptrdiff_t inputStride, const float* condition, float* headOutput,
-                 std::ptrdiff_t headOutputStride, int numFrames) noexcept;
+    void process (const float* input,
+                  std::ptrdiff_t inputStride,
+                  const float* condition,
+                  float* headOutput,
+                  std::ptrdiff_t headOutputStride,
+                  int numFrames) noexcept;
 
     // The last layer's output of the block just processed (the next array's input).
     const float* output() const noexcept { return outputRows.data(); }
     std::ptrdiff_t outputStride() const noexcept { return outputRowStride; }
 
     // After a block: moves every history past it.
-    void finishBlock(int numFrames) noexcept;
+    void finishBlock (int numFrames) noexcept;
 
 private:
     struct Layer

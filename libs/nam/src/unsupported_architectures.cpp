@@ -10,9 +10,9 @@ namespace
 {
 using Json = nlohmann::json;
 
-[[noreturn]] void refuse(const char* architecture)
+[[noreturn]] void refuse (const char* architecture)
 {
-    throw ModelError(std::string(architecture) + " models are not supported; this runtime runs WaveNet models only");
+    throw ModelError (std::string (architecture) + " models are not supported; this runtime runs WaveNet models only");
 }
 } // namespace
 
@@ -20,7 +20,8 @@ namespace lstm
 {
 void RegisterFactory()
 {
-    detail::FactoryRegistry::instance().add("LSTM", [](const Json&, const Json&) -> std::unique_ptr<DSP> { refuse("LSTM"); });
+    detail::FactoryRegistry::instance().add (
+        "LSTM", [] (const Json&, const Json&) -> std::unique_ptr<DSP> { refuse ("LSTM"); });
 }
 } // namespace lstm
 
@@ -28,7 +29,8 @@ namespace convnet
 {
 void RegisterFactory()
 {
-    detail::FactoryRegistry::instance().add("ConvNet", [](const Json&, const Json&) -> std::unique_ptr<DSP> { refuse("ConvNet"); });
+    detail::FactoryRegistry::instance().add (
+        "ConvNet", [] (const Json&, const Json&) -> std::unique_ptr<DSP> { refuse ("ConvNet"); });
 }
 } // namespace convnet
 
@@ -36,7 +38,8 @@ namespace linear
 {
 void RegisterFactory()
 {
-    detail::FactoryRegistry::instance().add("Linear", [](const Json&, const Json&) -> std::unique_ptr<DSP> { refuse("Linear"); });
+    detail::FactoryRegistry::instance().add (
+        "Linear", [] (const Json&, const Json&) -> std::unique_ptr<DSP> { refuse ("Linear"); });
 }
 } // namespace linear
 
@@ -44,8 +47,8 @@ namespace slimmable_container
 {
 void RegisterFactory()
 {
-    detail::FactoryRegistry::instance().add("SlimmableContainer",
-                                            [](const Json&, const Json&) -> std::unique_ptr<DSP> { refuse("SlimmableContainer"); });
+    detail::FactoryRegistry::instance().add (
+        "SlimmableContainer", [] (const Json&, const Json&) -> std::unique_ptr<DSP> { refuse ("SlimmableContainer"); });
 }
 } // namespace slimmable_container
 
@@ -53,7 +56,8 @@ namespace sequential
 {
 void RegisterFactory()
 {
-    detail::FactoryRegistry::instance().add("Sequential", [](const Json&, const Json&) -> std::unique_ptr<DSP> { refuse("Sequential"); });
+    detail::FactoryRegistry::instance().add (
+        "Sequential", [] (const Json&, const Json&) -> std::unique_ptr<DSP> { refuse ("Sequential"); });
 }
 } // namespace sequential
 } // namespace nam

@@ -16,18 +16,19 @@ namespace nam::detail
 class WaveNet final : public DSP
 {
 public:
-    WaveNet(const WaveNetConfig& config, WeightCursor& weights, KernelTarget target);
+    WaveNet (const WaveNetConfig& config, WeightCursor& weights, KernelTarget target);
 
     int GetPrewarmSamples() const noexcept override { return prewarmSamples; }
 
     // The factory registered for "WaveNet": checks the config and the weight count, then builds
     // the model with the kernels of the given target (the widest this processor runs).
-    static std::unique_ptr<DSP> create(const nlohmann::json& config, const nlohmann::json& weights);
-    static std::unique_ptr<DSP> create(const nlohmann::json& config, const nlohmann::json& weights, KernelTarget target);
+    static std::unique_ptr<DSP> create (const nlohmann::json& config, const nlohmann::json& weights);
+    static std::unique_ptr<DSP>
+    create (const nlohmann::json& config, const nlohmann::json& weights, KernelTarget target);
 
 protected:
-    void resetBuffers(int maxBufferSize) override;
-    void processFrames(const float* input, float* output, int numFrames) noexcept override;
+    void resetBuffers (int maxBufferSize) override;
+    void processFrames (const float* input, float* output, int numFrames) noexcept override;
 
 private:
     std::vector<LayerArray> arrays;

@@ -39,11 +39,11 @@ struct WaveNetConfig
 
 // Reads and checks a WaveNet "config" object, in either the 0.5.x or the 0.7.0 spelling; throws
 // ModelError for anything malformed and for every feature this runtime refuses.
-WaveNetConfig parseWaveNetConfig(const nlohmann::json& config);
+WaveNetConfig parseWaveNetConfig (const nlohmann::json& config);
 
 // The length the flat "weights" list must have for this config, head scale included.
-std::uint64_t requiredWeightCount(const WaveNetConfig& config);
+std::uint64_t requiredWeightCount (const WaveNetConfig& config);
 
 // Samples of input that one output sample depends on (1 for a memoryless model).
-int receptiveField(const WaveNetConfig& config);
+int receptiveField (const WaveNetConfig& config);
 } // namespace nam::detail

@@ -9,21 +9,21 @@
 // tile starts. Channel counts are compile-time constants for the common sizes, so the loops over
 // channels unroll and the accumulators stay in registers.
 
-#define NAM_ALWAYS_INLINE inline __attribute__((always_inline))
+#define NAM_ALWAYS_INLINE inline __attribute__ ((always_inline))
 
 namespace nam::detail
 {
 namespace
 {
-typedef float Vec4 __attribute__((vector_size(16)));
-typedef float Vec8 __attribute__((vector_size(32)));
+typedef float Vec4 __attribute__ ((vector_size (16)));
+typedef float Vec8 __attribute__ ((vector_size (32)));
 
 // What a kernel is built for: its vector type and how many vector registers it may use.
 template <typename VectorType, int vectorRegisters>
 struct Target
 {
     using Vec = VectorType;
-    static constexpr int lanes = static_cast<int>(sizeof(VectorType) / sizeof(float));
+    static constexpr int lanes = static_cast<int> (sizeof (VectorType) / sizeof (float));
     static constexpr int registers = vectorRegisters;
 };
 
@@ -33,21 +33,21 @@ using Avx512 = Target<Vec8, 32>;
 
 // Helpers take vectors by reference: passing them by value would tie them to one vector ABI.
 template <typename Vec>
-NAM_ALWAYS_INLINE void load(Vec& v, const float* source) noexcept
+NAM_ALWAYS_INLINE void load (Vec& v, const float* source) noexcept
 {
-    std::memcpy(&v, source, sizeof v);
+    std::memcpy (&v, source, sizeof v);
 }
 
 template <typename Vec>
-NAM_ALWAYS_INLINE void store(float* destination, const Vec& v) noexcept
+NAM_ALWAYS_INLINE void store (float* destination, const Vec& v) noexcept
 {
-    std::memcpy(destination, &v, sizeof v);
+    std::memcpy (destination, &v, sizeof v);
 }
 
 template <typename Vec>
-NAM_ALWAYS_INLINE void setAll(Vec& v, float value) noexcept
+NAM_ALWAYS_INLINE void setAll (Vec& v, float value) noexcept
 {
-    v = Vec{} + value;
+    v = Vec {} + value;
 }
 
 // Vectors per row in a layer's tile: as many as keep every row's accumulators, one input tile
@@ -67,7 +67,7 @@ constexpr int layerTileVectors()
 // The rechannel and head kernels keep one output row at a time.
 constexpr int rowTileVectors = 4;
 template <typename Vec>
-NAM_ALWAYS_INLINE void applyFastTanh(Vec& x) noexcept
+NAM_ALWAYS_INLINE void applyFastTanh (Vec& x) noexcept
 {
     constexpr float p0 = 2.45550750702956f;
     constexpr float p1 = 0.893229853513558f;
@@ -83,13 +83,13 @@ NAM_ALWAYS_INLINE void applyFastTanh(Vec& x) noexcept
     x = numerator / (q0 + (q0 + x2) * inner);
 }
 
-NAM_ALWAYS_INLINE float sigmoid(float x) noexcept
+NAM_ALWAYS_INLINE float sigmoid (float x) noexcept
 {
-    return 1.0f / (1.0f + std::exp(-x));
+    return 1.0f / (1.0f + std::exp (-x));
 }
 
 template <typename T, int vectors>
-NAM_ALWAYS_INLINE void activate(const ActivationFunction& function, int channel, typename T::Vec* row) noexcept
+NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channel, typename T::Vec* row) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
@@ -99,22 +99,22 @@ NAM_ALWAYS_INLINE void activate(const ActivationFunction& function, int channel,
         case ActivationKind::tanh:
             for (int v = 0; v < vectors; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = std::tanh(row[v][l]);
+                    row[v][l] = std::tanh (row[v][l]);
             break;
         case ActivationKind::fastTanh:
             for (int v = 0; v < vectors; ++v)
-                applyFastTanh(row[v]);
+                applyFastTanh (row[v]);
             break;
         case ActivationKind::hardTanh:
             for (int v = 0; v < vectors; ++v)
             {
-                const Vec x = row[v] < function.lower ? Vec{} + function.lower : row[v];
-                row[v] = x > function.upper ? Vec{} + function.upper : x;
+                const Vec x = row[v] < function.lower ? Vec {} + function.lower : row[v];
+                row[v] = x > function.upper ? Vec {} + function.upper : x;
             }
             break;
         case ActivationKind::relu:
             for (int v = 0; v < vectors; ++v)
-                row[v] = row[v] > 0.0f ? row[v] : Vec{};
+                row[v] = row[v] > 0.0f ? row[v] : Vec {};
             break;
         case ActivationKind::leakyRelu:
             for (int v = 0; v < vectors; ++v)
@@ -122,7 +122,7 @@ NAM_ALWAYS_INLINE void activate(const ActivationFunction& function, int channel,
             break;
         case ActivationKind::channelLeakyRelu:
         {
-            const float slope = function.channelSlopes[static_cast<std::size_t>(channel)];
+            const float slope = function.channelSlopes[static_cast<std::size_t> (channel)];
             for (int v = 0; v < vectors; ++v)
                 row[v] = row[v] > 0.0f ? row[v] : row[v] * slope;
             break;
@@ -130,19 +130,19 @@ NAM_ALWAYS_INLINE void activate(const ActivationFunction& function, int channel,
         case ActivationKind::sigmoid:
             for (int v = 0; v < vectors; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = sigmoid(row[v][l]);
+                    row[v][l] = sigmoid (row[v][l]);
             break;
         case ActivationKind::silu:
             for (int v = 0; v < vectors; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = row[v][l] * sigmoid(row[v][l]);
+                    row[v][l] = row[v][l] * sigmoid (row[v][l]);
             break;
         case ActivationKind::hardSwish:
             for (int v = 0; v < vectors; ++v)
             {
                 Vec gate = row[v] + 3.0f;
-                gate = gate < 0.0f ? Vec{} : gate;
-                gate = gate > 6.0f ? Vec{} + 6.0f : gate;
+                gate = gate < 0.0f ? Vec {} : gate;
+                gate = gate > 6.0f ? Vec {} + 6.0f : gate;
                 row[v] = row[v] * gate / 6.0f;
             }
             break;
@@ -167,7 +167,7 @@ NAM_ALWAYS_INLINE void activate(const ActivationFunction& function, int channel,
 
 // The array's input mixed to its channel count (a 1x1 convolution without bias).
 template <typename T>
-NAM_ALWAYS_INLINE void rechannel(const LayerArrayBlock& block, int channels) noexcept
+NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
@@ -186,19 +186,19 @@ NAM_ALWAYS_INLINE void rechannel(const LayerArrayBlock& block, int channels) noe
                 for (int v = 0; v < vectors; ++v)
                 {
                     Vec x;
-                    load(x, source + v * lanes);
+                    load (x, source + v * lanes);
                     sum[v] += weight * x;
                 }
             }
             float* destination = block.rechannelOutput + o * block.rechannelOutputStride + t0;
             for (int v = 0; v < vectors; ++v)
-                store(destination + v * lanes, sum[v]);
+                store (destination + v * lanes, sum[v]);
         }
     }
 }
 
 template <typename T, int FixedChannels, bool Gated>
-NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& layer, int channels) noexcept
+NAM_ALWAYS_INLINE void runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
@@ -207,7 +207,7 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
     const int rows = Gated ? 2 * channels : channels;
 
     Vec fixedRows[FixedChannels > 0 ? (Gated ? 2 : 1) * FixedChannels * vectors : 1];
-    Vec* z = FixedChannels > 0 ? fixedRows : reinterpret_cast<Vec*>(block.scratch);
+    Vec* z = FixedChannels > 0 ? fixedRows : reinterpret_cast<Vec*> (block.scratch);
 
     const int kernelSize = layer.kernelSize;
     const std::ptrdiff_t dilation = layer.dilation;
@@ -216,7 +216,7 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
     {
         Vec condition[vectors];
         for (int v = 0; v < vectors; ++v)
-            load(condition[v], block.condition + t0 + v * lanes);
+            load (condition[v], block.condition + t0 + v * lanes);
 
         for (int o = 0; o < rows; ++o)
             for (int v = 0; v < vectors; ++v)
@@ -232,7 +232,7 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
                 const float* source = layer.input + i * layer.inputStride + t0 - delay;
                 Vec x[vectors];
                 for (int v = 0; v < vectors; ++v)
-                    load(x[v], source + v * lanes);
+                    load (x[v], source + v * lanes);
                 const float* weights = tapWeights + i * rows;
                 for (int o = 0; o < rows; ++o)
                     for (int v = 0; v < vectors; ++v)
@@ -243,11 +243,11 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
         for (int j = 0; j < channels; ++j)
         {
             Vec* activated = z + j * vectors;
-            activate<T, vectors>(*layer.activation, j, activated);
+            activate<T, vectors> (*layer.activation, j, activated);
             if (Gated)
             {
                 Vec* gate = z + (channels + j) * vectors;
-                activate<T, vectors>(*layer.secondaryActivation, j, gate);
+                activate<T, vectors> (*layer.secondaryActivation, j, gate);
                 for (int v = 0; v < vectors; ++v)
                     activated[v] *= gate[v];
             }
@@ -256,9 +256,9 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
             for (int v = 0; v < vectors; ++v)
             {
                 Vec sum;
-                load(sum, accumulator + v * lanes);
+                load (sum, accumulator + v * lanes);
                 sum += activated[v];
-                store(accumulator + v * lanes, sum);
+                store (accumulator + v * lanes, sum);
             }
         }
 
@@ -271,7 +271,7 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
             Vec sum[vectors];
             for (int v = 0; v < vectors; ++v)
             {
-                load(sum[v], layer.input + o * layer.inputStride + t0 + v * lanes);
+                load (sum[v], layer.input + o * layer.inputStride + t0 + v * lanes);
                 sum[v] += layer.residualBias[o];
             }
             for (int j = 0; j < channels; ++j)
@@ -282,14 +282,14 @@ NAM_ALWAYS_INLINE void runLayer(const LayerArrayBlock& block, const LayerBlock& 
             }
             float* destination = layer.output + o * layer.outputStride + t0;
             for (int v = 0; v < vectors; ++v)
-                store(destination + v * lanes, sum[v]);
+                store (destination + v * lanes, sum[v]);
         }
     }
 }
 
 // The array's head: a causal convolution of the accumulated activations.
 template <typename T>
-NAM_ALWAYS_INLINE void head(const LayerArrayBlock& block, int channels) noexcept
+NAM_ALWAYS_INLINE void head (const LayerArrayBlock& block, int channels) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
@@ -304,7 +304,7 @@ NAM_ALWAYS_INLINE void head(const LayerArrayBlock& block, int channels) noexcept
         {
             Vec sum[vectors];
             for (int v = 0; v < vectors; ++v)
-                setAll(sum[v], block.headBias != nullptr ? block.headBias[o] : 0.0f);
+                setAll (sum[v], block.headBias != nullptr ? block.headBias[o] : 0.0f);
 
             for (int k = 0; k < kernelSize; ++k)
             {
@@ -316,7 +316,7 @@ NAM_ALWAYS_INLINE void head(const LayerArrayBlock& block, int channels) noexcept
                     for (int v = 0; v < vectors; ++v)
                     {
                         Vec x;
-                        load(x, source + v * lanes);
+                        load (x, source + v * lanes);
                         sum[v] += weight * x;
                     }
                 }
@@ -324,108 +324,126 @@ NAM_ALWAYS_INLINE void head(const LayerArrayBlock& block, int channels) noexcept
 
             float* destination = block.headOutput + o * block.headOutputStride + t0;
             for (int v = 0; v < vectors; ++v)
-                store(destination + v * lanes, sum[v]);
+                store (destination + v * lanes, sum[v]);
         }
     }
 }
 
 template <typename T, int FixedChannels>
-NAM_ALWAYS_INLINE void runLayerArray(const LayerArrayBlock& block) noexcept
+NAM_ALWAYS_INLINE void runLayerArray (const LayerArrayBlock& block) noexcept
 {
     const int channels = FixedChannels > 0 ? FixedChannels : block.channels;
 
-    rechannel<T>(block, channels);
+    rechannel<T> (block, channels);
     for (int l = 0; l < block.numLayers; ++l)
     {
         const LayerBlock& layer = block.layers[l];
         if (layer.gated)
-            runLayer<T, FixedChannels, true>(block, layer, channels);
+            runLayer<T, FixedChannels, true> (block, layer, channels);
         else
-            runLayer<T, FixedChannels, false>(block, layer, channels);
+            runLayer<T, FixedChannels, false> (block, layer, channels);
     }
-    head<T>(block, channels);
+    head<T> (block, channels);
 }
 
 // One kernel per channel count and target. Only x86-64 with GCC gets the wider targets; any
 // other build runs the portable kernels.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define NAM_WIDE_TARGETS 1
-#define NAM_DEFINE_KERNELS(name, channels)                                                                              \
-    void name##Sse2(const LayerArrayBlock& block) noexcept { runLayerArray<Sse2, channels>(block); }                    \
-    __attribute__((target("arch=x86-64-v3"))) void name##Avx2(const LayerArrayBlock& block) noexcept                    \
-    {                                                                                                                   \
-        runLayerArray<Avx2, channels>(block);                                                                           \
-    }                                                                                                                   \
-    __attribute__((target("arch=x86-64-v4"))) void name##Avx512(const LayerArrayBlock& block) noexcept                  \
-    {                                                                                                                   \
-        runLayerArray<Avx512, channels>(block);                                                                         \
-    }                                                                                                                   \
-    constexpr LayerArrayKernel name[] = {name##Sse2, name##Avx2, name##Avx512};
+#define NAM_DEFINE_KERNELS(name, channels)                                                                \
+    void name##Sse2 (const LayerArrayBlock& block) noexcept                                               \
+    {                                                                                                     \
+        runLayerArray<Sse2, channels> (block);                                                            \
+    }                                                                                                     \
+    __attribute__ ((target ("arch=x86-64-v3"))) void name##Avx2 (const LayerArrayBlock& block) noexcept   \
+    {                                                                                                     \
+        runLayerArray<Avx2, channels> (block);                                                            \
+    }                                                                                                     \
+    __attribute__ ((target ("arch=x86-64-v4"))) void name##Avx512 (const LayerArrayBlock& block) noexcept \
+    {                                                                                                     \
+        runLayerArray<Avx512, channels> (block);                                                          \
+    }                                                                                                     \
+    constexpr LayerArrayKernel name[] = { name##Sse2, name##Avx2, name##Avx512 };
 #else
 #define NAM_WIDE_TARGETS 0
-#define NAM_DEFINE_KERNELS(name, channels)                                                                              \
-    void name##Sse2(const LayerArrayBlock& block) noexcept { runLayerArray<Sse2, channels>(block); }                    \
-    constexpr LayerArrayKernel name[] = {name##Sse2, name##Sse2, name##Sse2};
+#define NAM_DEFINE_KERNELS(name, channels)                  \
+    void name##Sse2 (const LayerArrayBlock& block) noexcept \
+    {                                                       \
+        runLayerArray<Sse2, channels> (block);              \
+    }                                                       \
+    constexpr LayerArrayKernel name[] = { name##Sse2, name##Sse2, name##Sse2 };
 #endif
 
-NAM_DEFINE_KERNELS(layerArray1, 1)
-NAM_DEFINE_KERNELS(layerArray2, 2)
-NAM_DEFINE_KERNELS(layerArray3, 3)
-NAM_DEFINE_KERNELS(layerArray4, 4)
-NAM_DEFINE_KERNELS(layerArray6, 6)
-NAM_DEFINE_KERNELS(layerArray8, 8)
-NAM_DEFINE_KERNELS(layerArray12, 12)
-NAM_DEFINE_KERNELS(layerArray16, 16)
-NAM_DEFINE_KERNELS(layerArrayAnySize, 0)
+NAM_DEFINE_KERNELS (layerArray1, 1)
+NAM_DEFINE_KERNELS (layerArray2, 2)
+NAM_DEFINE_KERNELS (layerArray3, 3)
+NAM_DEFINE_KERNELS (layerArray4, 4)
+NAM_DEFINE_KERNELS (layerArray6, 6)
+NAM_DEFINE_KERNELS (layerArray8, 8)
+NAM_DEFINE_KERNELS (layerArray12, 12)
+NAM_DEFINE_KERNELS (layerArray16, 16)
+NAM_DEFINE_KERNELS (layerArrayAnySize, 0)
 
 } // namespace
 
 KernelTarget bestKernelTarget()
 {
-    if (isKernelTargetSupported(KernelTarget::avx512))
+    if (isKernelTargetSupported (KernelTarget::avx512))
         return KernelTarget::avx512;
-    if (isKernelTargetSupported(KernelTarget::avx2))
+    if (isKernelTargetSupported (KernelTarget::avx2))
         return KernelTarget::avx2;
     return KernelTarget::sse2;
 }
 
-bool isKernelTargetSupported(KernelTarget target)
+bool isKernelTargetSupported (KernelTarget target)
 {
 #if NAM_WIDE_TARGETS
     __builtin_cpu_init();
     switch (target)
     {
-        case KernelTarget::sse2: return true;
-        case KernelTarget::avx2: return __builtin_cpu_supports("x86-64-v3");
-        case KernelTarget::avx512: return __builtin_cpu_supports("x86-64-v4");
+        case KernelTarget::sse2:
+            return true;
+        case KernelTarget::avx2:
+            return __builtin_cpu_supports ("x86-64-v3");
+        case KernelTarget::avx512:
+            return __builtin_cpu_supports ("x86-64-v4");
     }
     return false;
 #else
-    static_cast<void>(target);
+    static_cast<void> (target);
     return true;
 #endif
 }
 
-LayerArrayKernel selectLayerArrayKernel(int channels, KernelTarget target)
+LayerArrayKernel selectLayerArrayKernel (int channels, KernelTarget target)
 {
-    const auto t = static_cast<std::size_t>(target);
+    const auto t = static_cast<std::size_t> (target);
     switch (channels)
     {
-        case 1: return layerArray1[t];
-        case 2: return layerArray2[t];
-        case 3: return layerArray3[t];
-        case 4: return layerArray4[t];
-        case 6: return layerArray6[t];
-        case 8: return layerArray8[t];
-        case 12: return layerArray12[t];
-        case 16: return layerArray16[t];
-        default: return layerArrayAnySize[t];
+        case 1:
+            return layerArray1[t];
+        case 2:
+            return layerArray2[t];
+        case 3:
+            return layerArray3[t];
+        case 4:
+            return layerArray4[t];
+        case 6:
+            return layerArray6[t];
+        case 8:
+            return layerArray8[t];
+        case 12:
+            return layerArray12[t];
+        case 16:
+            return layerArray16[t];
+        default:
+            return layerArrayAnySize[t];
     }
 }
 
-std::size_t kernelScratchFloats(int channels)
+std::size_t kernelScratchFloats (int channels)
 {
     // Two rows per channel (gated layers), one tile of the widest vector each.
-    return static_cast<std::size_t>(2 * channels * Avx512::lanes);
+    return static_cast<std::size_t> (2 * channels * Avx512::lanes);
 }
 } // namespace nam::detail

@@ -60,7 +60,7 @@ struct LayerArrayBlock
 // Runs one array over one block. Kernels compute whole tiles of up to 32 samples, so rows must
 // have room for that many samples past the block's end (reading there is harmless and writing
 // there touches only samples that the next block overwrites).
-using LayerArrayKernel = void (*)(const LayerArrayBlock& block) noexcept;
+using LayerArrayKernel = void (*) (const LayerArrayBlock& block) noexcept;
 
 // The instruction sets the kernels are built for. Builds other than x86-64 with GCC run the
 // portable kernels under every name.
@@ -73,11 +73,11 @@ enum class KernelTarget
 
 // The widest target this processor runs.
 KernelTarget bestKernelTarget();
-bool isKernelTargetSupported(KernelTarget target);
+bool isKernelTargetSupported (KernelTarget target);
 
 // The kernel for this channel count (specialised at compile time for common counts) and target.
-LayerArrayKernel selectLayerArrayKernel(int channels, KernelTarget target);
+LayerArrayKernel selectLayerArrayKernel (int channels, KernelTarget target);
 
 // Working memory the kernel for this channel count needs in LayerArrayBlock::scratch.
-std::size_t kernelScratchFloats(int channels);
+std::size_t kernelScratchFloats (int channels);
 } // namespace nam::detail

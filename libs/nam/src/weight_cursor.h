@@ -13,10 +13,10 @@ class WeightCursor
 public:
     // Converts the "weights" array to floats; throws ModelError for an entry that is not a number
     // or not finite as a float. Check the count against the config before calling this.
-    explicit WeightCursor(const nlohmann::json& weights);
+    explicit WeightCursor (const nlohmann::json& weights);
 
     // The next count weights.
-    std::vector<float> take(std::size_t count);
+    std::vector<float> take (std::size_t count);
     float takeOne();
 
     std::size_t remaining() const noexcept { return values.size() - next; }

@@ -21,24 +21,25 @@ constexpr double openSnapDb = 1.0e-6;
 
 // Times and the ratio only make sense as finite, non-negative numbers; anything else would
 // invert the rate limits.
-double finiteNonNegativeOrZero(double value) noexcept
+double finiteNonNegativeOrZero (double value) noexcept
 {
-    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+    return std::isfinite (value) && value > 0.0 ? value : 0.0;
 }
 
-TriggerParams sanitised(const TriggerParams& p) noexcept
+TriggerParams sanitised (const TriggerParams& p) noexcept
 {
-    const double threshold = std::isfinite(p.GetThreshold()) ? p.GetThreshold() : MINIMUM_LOUDNESS_DB;
-    return TriggerParams(finiteNonNegativeOrZero(p.GetTime()), threshold,
-                         finiteNonNegativeOrZero(p.GetRatio()),
-                         finiteNonNegativeOrZero(p.GetOpenTime()),
-                         finiteNonNegativeOrZero(p.GetHoldTime()),
-                         finiteNonNegativeOrZero(p.GetCloseTime()));
+    const double threshold = std::isfinite (p.GetThreshold()) ? p.GetThreshold() : MINIMUM_LOUDNESS_DB;
+    return TriggerParams (finiteNonNegativeOrZero (p.GetTime()),
+                          threshold,
+                          finiteNonNegativeOrZero (p.GetRatio()),
+                          finiteNonNegativeOrZero (p.GetOpenTime()),
+                          finiteNonNegativeOrZero (p.GetHoldTime()),
+                          finiteNonNegativeOrZero (p.GetCloseTime()));
 }
 
 // Largest change of the reduction per sample when the whole range is to be covered in
 // `seconds`; a zero time leaves the half-step smoother unlimited.
-double slewLimitDb(double rangeDb, double sampleRate, double seconds) noexcept
+double slewLimitDb (double rangeDb, double sampleRate, double seconds) noexcept
 {
     if (rangeDb == 0.0)
         return 0.0;
@@ -47,38 +48,38 @@ double slewLimitDb(double rangeDb, double sampleRate, double seconds) noexcept
 }
 } // namespace
 
-Trigger::Trigger() noexcept : params(0.05, -60.0, 1.5, 0.002, 0.05, 0.05) {}
+Trigger::Trigger() noexcept : params (0.05, -60.0, 1.5, 0.002, 0.05, 0.05) {}
 
-void Trigger::SetParams(const TriggerParams& newParams) noexcept
+void Trigger::SetParams (const TriggerParams& newParams) noexcept
 {
-    params = sanitised(newParams);
+    params = sanitised (newParams);
 }
 
-void Trigger::SetSampleRate(double newSampleRate) noexcept
+void Trigger::SetSampleRate (double newSampleRate) noexcept
 {
-    sampleRate = std::isfinite(newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 0.0;
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 0.0;
 }
 
-void Trigger::Prepare(std::size_t maxChannels, std::size_t maxFrames)
+void Trigger::Prepare (std::size_t maxChannels, std::size_t maxFrames)
 {
-    gainReduction.Allocate(maxChannels, maxFrames);
-    output.Allocate(maxChannels, maxFrames);
-    channels.assign(maxChannels, ChannelState{});
+    gainReduction.Allocate (maxChannels, maxFrames);
+    output.Allocate (maxChannels, maxFrames);
+    channels.assign (maxChannels, ChannelState {});
     channelsValid = false;
     activeChannels = 0;
 }
 
-void Trigger::AddListener(Gain* listener)
+void Trigger::AddListener (Gain* listener)
 {
-    if (listener != nullptr && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back(listener);
+    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
 }
 
 Trigger::BlockCoefficients Trigger::ComputeCoefficients() const noexcept
 {
-    BlockCoefficients k{};
+    BlockCoefficients k {};
     const double halfLifeSamples = params.GetTime() * sampleRate;
-    k.alpha = halfLifeSamples > 0.0 ? std::pow(0.5, 1.0 / halfLifeSamples) : 0.0;
+    k.alpha = halfLifeSamples > 0.0 ? std::pow (0.5, 1.0 / halfLifeSamples) : 0.0;
     k.beta = 1.0 - k.alpha;
     k.thresholdDb = params.GetThreshold();
     k.ratio = params.GetRatio();
@@ -87,32 +88,34 @@ Trigger::BlockCoefficients Trigger::ComputeCoefficients() const noexcept
     const double depthDb = k.thresholdDb - MINIMUM_LOUDNESS_DB;
     k.minimumGainDb = depthDb > 0.0 ? -k.ratio * depthDb * depthDb : 0.0;
 
-    k.maxOpenStepDb = slewLimitDb(-k.minimumGainDb, sampleRate, params.GetOpenTime());
-    k.maxCloseStepDb = slewLimitDb(-k.minimumGainDb, sampleRate, params.GetCloseTime());
-    k.holdSamples = std::round(params.GetHoldTime() * sampleRate);
+    k.maxOpenStepDb = slewLimitDb (-k.minimumGainDb, sampleRate, params.GetOpenTime());
+    k.maxCloseStepDb = slewLimitDb (-k.minimumGainDb, sampleRate, params.GetCloseTime());
+    k.holdSamples = std::round (params.GetHoldTime() * sampleRate);
     return k;
 }
 
-void Trigger::ResetChannels(std::size_t numChannels, double minimumGainDb) noexcept
+void Trigger::ResetChannels (std::size_t numChannels, double minimumGainDb) noexcept
 {
     for (std::size_t c = 0; c < numChannels; ++c)
-        channels[c] = ChannelState{false, MINIMUM_LOUDNESS_POWER, minimumGainDb, 0.0};
+        channels[c] = ChannelState { false, MINIMUM_LOUDNESS_POWER, minimumGainDb, 0.0 };
     activeChannels = numChannels;
     channelsValid = true;
 }
 
-void Trigger::RunChannel(ChannelState& state, const float* input, double* reductionDb,
-                         std::size_t numFrames, const BlockCoefficients& k) noexcept
+void Trigger::RunChannel (ChannelState& state,
+                          const float* input,
+                          double* reductionDb,
+                          std::size_t numFrames,
+                          const BlockCoefficients& k) noexcept
 {
     for (std::size_t n = 0; n < numFrames; ++n)
     {
         // A non-finite sample carries no level information; letting it into the detector would
         // poison it for good (NaN) or pin it at the ceiling (infinity) and hold the gate open.
         const double x = input[n];
-        const double power = std::isfinite(x) ? x * x : 0.0;
-        state.power = std::clamp(k.alpha * state.power + k.beta * power, MINIMUM_LOUDNESS_POWER,
-                                 maximumLoudnessPower);
-        const double levelDb = 10.0 * std::log10(state.power);
+        const double power = std::isfinite (x) ? x * x : 0.0;
+        state.power = std::clamp (k.alpha * state.power + k.beta * power, MINIMUM_LOUDNESS_POWER, maximumLoudnessPower);
+        const double levelDb = 10.0 * std::log10 (state.power);
 
         if (state.holding)
         {
@@ -136,7 +139,7 @@ void Trigger::RunChannel(ChannelState& state, const float* input, double* reduct
 
             if (distanceDb > 0.0)
             {
-                state.gainDb += std::min(0.5 * distanceDb, k.maxOpenStepDb);
+                state.gainDb += std::min (0.5 * distanceDb, k.maxOpenStepDb);
                 if (state.gainDb >= -openSnapDb)
                 {
                     state.gainDb = 0.0;
@@ -146,8 +149,8 @@ void Trigger::RunChannel(ChannelState& state, const float* input, double* reduct
             }
             else if (distanceDb < 0.0)
             {
-                state.gainDb += std::max(0.5 * distanceDb, -k.maxCloseStepDb);
-                state.gainDb = std::max(state.gainDb, k.minimumGainDb);
+                state.gainDb += std::max (0.5 * distanceDb, -k.maxCloseStepDb);
+                state.gainDb = std::max (state.gainDb, k.minimumGainDb);
             }
         }
 
@@ -155,28 +158,28 @@ void Trigger::RunChannel(ChannelState& state, const float* input, double* reduct
     }
 }
 
-float** Trigger::Process(float** inputs, std::size_t numChannels, std::size_t numFrames) noexcept
+float** Trigger::Process (float** inputs, std::size_t numChannels, std::size_t numFrames) noexcept
 {
-    if (!output.Holds(numChannels, numFrames))
+    if (!output.Holds (numChannels, numFrames))
     {
         for (Gain* listener : listeners)
-            listener->SetGainReductionDB(nullptr, 0, 0);
+            listener->SetGainReductionDB (nullptr, 0, 0);
         return inputs;
     }
 
     const BlockCoefficients k = ComputeCoefficients();
     if (!channelsValid || numChannels != activeChannels)
-        ResetChannels(numChannels, k.minimumGainDb);
+        ResetChannels (numChannels, k.minimumGainDb);
 
     for (std::size_t c = 0; c < numChannels; ++c)
-        RunChannel(channels[c], inputs[c], gainReduction.Channel(c), numFrames, k);
+        RunChannel (channels[c], inputs[c], gainReduction.Channel (c), numFrames, k);
 
     for (Gain* listener : listeners)
-        listener->SetGainReductionDB(gainReduction.Pointers(), numChannels, numFrames);
+        listener->SetGainReductionDB (gainReduction.Pointers(), numChannels, numFrames);
 
     for (std::size_t c = 0; c < numChannels; ++c)
-        if (inputs[c] != output.Channel(c))
-            std::copy_n(inputs[c], numFrames, output.Channel(c));
+        if (inputs[c] != output.Channel (c))
+            std::copy_n (inputs[c], numFrames, output.Channel (c));
     return output.Pointers();
 }
 } // namespace dsp::noise_gate

@@ -105,7 +105,8 @@ double worstDeviationAtDrive (Clipper& clipper, const Reference& reference, floa
 
         for (int lane = 0; lane < 2; ++lane)
         {
-            worst = std::max (worst, (double) std::abs (outputs[lane] - meanOfCurve (reference, previous[lane], lanes[lane])));
+            worst = std::max (worst,
+                              (double) std::abs (outputs[lane] - meanOfCurve (reference, previous[lane], lanes[lane])));
             EXPECT_LE (std::abs (outputs[lane]), bound);
             previous[lane] = lanes[lane];
         }
@@ -166,7 +167,8 @@ TEST (AdaaClipper, LogCoshTableFollowsLogCoshAndTanh)
         const auto tanh = morvak::dsp::logCoshTable.tanh ({ x, other });
 
         ASSERT_NEAR (logCosh.left(), (double) std::log (std::cosh ((Real) x)), 5.0e-9 + 4.0e-16 * x) << "x " << x;
-        ASSERT_NEAR (logCosh.right(), (double) std::log (std::cosh ((Real) other)), 5.0e-9 + 4.0e-16 * other) << "x " << other;
+        ASSERT_NEAR (logCosh.right(), (double) std::log (std::cosh ((Real) other)), 5.0e-9 + 4.0e-16 * other)
+            << "x " << other;
         ASSERT_NEAR (tanh.left(), std::tanh (x), 6.0e-7) << "x " << x;
         ASSERT_NEAR (tanh.right(), std::tanh (other), 6.0e-7) << "x " << other;
     }
@@ -225,7 +227,8 @@ TEST (AdaaClipper, RunsGiveTheSameBitsAsSingleSteps)
     for (const auto& shape : tanhShapes)
     {
         SCOPED_TRACE (shape.positiveK);
-        expectRunsMatchSingleSteps (AdaaTanhClipper (shape.positiveK, shape.negativeK), AdaaTanhClipper (shape.positiveK, shape.negativeK));
+        expectRunsMatchSingleSteps (AdaaTanhClipper (shape.positiveK, shape.negativeK),
+                                    AdaaTanhClipper (shape.positiveK, shape.negativeK));
     }
 
     expectRunsMatchSingleSteps (AdaaHardClipper(), AdaaHardClipper());

@@ -23,7 +23,8 @@ constexpr std::size_t maxBlock = 512;
 
 JuceOversampling makeReference (int order, int numChannels)
 {
-    return JuceOversampling ((std::size_t) numChannels, (std::size_t) order, JuceOversampling::filterHalfBandPolyphaseIIR, true, false);
+    return JuceOversampling (
+        (std::size_t) numChannels, (std::size_t) order, JuceOversampling::filterHalfBandPolyphaseIIR, true, false);
 }
 
 // Host-rate test signals, one vector per channel: noise, then two sines per channel at different
@@ -46,7 +47,8 @@ std::vector<std::vector<float>> makeSignal (int numChannels, std::size_t length,
             else
             {
                 const auto t = (double) i;
-                samples[i] = (float) (0.6 * std::sin (0.013 * (channel + 1) * t) + 0.3 * std::sin (2.9 + 0.011 * channel * t));
+                samples[i] =
+                    (float) (0.6 * std::sin (0.013 * (channel + 1) * t) + 0.3 * std::sin (2.9 + 0.011 * channel * t));
             }
         }
     }
@@ -165,7 +167,10 @@ TEST_P (HalfBandOversamplerMatchesJuce, UpAndRoundTripAreBitIdentical)
             ASSERT_EQ (ourUp.getNumSamples(), numOversampled);
 
             for (int channel = 0; channel < param.numChannels; ++channel)
-                ASSERT_EQ (firstDifference (theirUp.getChannelPointer ((std::size_t) channel), ourUp.getChannelPointer ((std::size_t) channel), numOversampled), -1)
+                ASSERT_EQ (firstDifference (theirUp.getChannelPointer ((std::size_t) channel),
+                                            ourUp.getChannelPointer ((std::size_t) channel),
+                                            numOversampled),
+                           -1)
                     << "up, pass " << pass << ", block " << block << ", channel " << channel;
 
             shape (theirUp);
@@ -259,7 +264,8 @@ TEST (HalfBandOversampler, SilenceAfterSignalEndsInExactZeros)
             {
                 for (int channel = 0; channel < numChannels; ++channel)
                     for (std::size_t i = 0; i < blockSize; ++i)
-                        buffer[(std::size_t) channel][i] = block < 8 ? 4.0f * burst[(std::size_t) channel][(std::size_t) block * blockSize + i] : 0.0f;
+                        buffer[(std::size_t) channel][i] =
+                            block < 8 ? 4.0f * burst[(std::size_t) channel][(std::size_t) block * blockSize + i] : 0.0f;
 
                 juce::dsp::AudioBlock<float> hostBlock (channels, (std::size_t) numChannels, blockSize);
                 auto up = oversampler.processSamplesUp (hostBlock);

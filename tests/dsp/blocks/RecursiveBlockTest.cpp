@@ -1,10 +1,10 @@
-#include "dsp/pedals/PedalBase.h"
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/EnvelopeFollower.h"
 #include "dsp/blocks/LinearRamp.h"
 #include "dsp/blocks/OnePoleLowPass.h"
 #include "dsp/blocks/ParameterSmoother.h"
+#include "dsp/pedals/PedalBase.h"
 #include "support/ScopedDenormalsAllowed.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -31,7 +31,9 @@ struct RecursiveBlock
 template <typename Block>
 RecursiveBlock recursive (std::string name, std::shared_ptr<Block> block)
 {
-    return { std::move (name), [block] (StereoSample x) { return block->process (x); }, [block] { block->flushTinyState(); } };
+    return { std::move (name),
+             [block] (StereoSample x) { return block->process (x); },
+             [block] { block->flushTinyState(); } };
 }
 
 std::vector<RecursiveBlock> recursiveBlocks()
@@ -63,13 +65,17 @@ std::vector<RecursiveBlock> recursiveBlocks()
 
     auto envelope = std::make_shared<EnvelopeFollower>();
     envelope->setCoefficients (std::exp (-500.0 / 192000.0), std::exp (-22.2 / 192000.0));
-    blocks.push_back ({ "EnvelopeFollower", [envelope] (StereoSample x) { return envelope->process (abs (x)); },
+    blocks.push_back ({ "EnvelopeFollower",
+                        [envelope] (StereoSample x) { return envelope->process (abs (x)); },
                         [envelope] { envelope->flushTinyState(); } });
 
     return blocks;
 }
 
-bool isSubnormal (double value) { return std::fpclassify (value) == FP_SUBNORMAL; }
+bool isSubnormal (double value)
+{
+    return std::fpclassify (value) == FP_SUBNORMAL;
+}
 } // namespace
 
 TEST (RecursiveBlocks, DecayToExactZeroWithoutPassingThroughSubnormals)
@@ -132,6 +138,6 @@ TEST (RecursiveBlocks, LinearRampTakesItsLengthInEqualSteps)
     for (const auto value : expected)
         EXPECT_FLOAT_EQ (ramp.next(), value);
 
-    ramp.setTarget (1.0f);  // the same target starts no ramp
+    ramp.setTarget (1.0f); // the same target starts no ramp
     EXPECT_EQ (ramp.next(), 1.0f);
 }

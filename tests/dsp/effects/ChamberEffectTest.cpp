@@ -18,11 +18,11 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 // A prepared chamber of the given type and decay, faded in at full blend and width.
-void startChamber(ChamberEffect& chamber, int type, float decaySeconds, bool shimmer)
+void startChamber (ChamberEffect& chamber, int type, float decaySeconds, bool shimmer)
 {
-    chamber.prepare(sampleRate, blockSize);
+    chamber.prepare (sampleRate, blockSize);
     chamber.shimmerTarget = shimmer ? 1.0f : 0.0f;
-    chamber.setType(type);
+    chamber.setType (type);
     chamber.decayTime = decaySeconds;
     chamber.updateDecay();
     chamber.reset();
@@ -38,31 +38,32 @@ void startChamber(ChamberEffect& chamber, int type, float decaySeconds, bool shi
 // Runs the stereo signal made by source (sample index -> input) through the chamber in blocks
 // and returns the output of both channels.
 template <typename Source>
-std::vector<std::array<float, 2>> run(ChamberEffect& chamber, int total, Source source)
+std::vector<std::array<float, 2>> run (ChamberEffect& chamber, int total, Source source)
 {
-    std::vector<std::array<float, 2>> output(static_cast<size_t>(total));
-    juce::AudioBuffer<float> block(2, blockSize);
+    std::vector<std::array<float, 2>> output (static_cast<size_t> (total));
+    juce::AudioBuffer<float> block (2, blockSize);
     for (int start = 0; start < total; start += blockSize)
     {
         for (int i = 0; i < blockSize; ++i)
             for (int c = 0; c < 2; ++c)
-                block.setSample(c, i, source(start + i));
-        chamber.process(block);
+                block.setSample (c, i, source (start + i));
+        chamber.process (block);
         for (int i = 0; i < blockSize && start + i < total; ++i)
-            output[static_cast<size_t>(start + i)] = { block.getSample(0, i), block.getSample(1, i) };
+            output[static_cast<size_t> (start + i)] = { block.getSample (0, i), block.getSample (1, i) };
     }
     return output;
 }
 
 // Reverberation time from the energy decay curve (backward-integrated energy of the impulse
 // response): a line fitted between -5 dB and -35 dB, extrapolated to -60 dB.
-double reverberationTime(const std::vector<std::array<float, 2>>& response)
+double reverberationTime (const std::vector<std::array<float, 2>>& response)
 {
-    std::vector<double> edc(response.size());
+    std::vector<double> edc (response.size());
     double remaining = 0.0;
     for (size_t i = response.size(); i-- > 0;)
     {
-        remaining += static_cast<double>(response[i][0]) * response[i][0] + static_cast<double>(response[i][1]) * response[i][1];
+        remaining += static_cast<double> (response[i][0]) * response[i][0]
+                     + static_cast<double> (response[i][1]) * response[i][1];
         edc[i] = remaining;
     }
 
@@ -70,10 +71,10 @@ double reverberationTime(const std::vector<std::array<float, 2>>& response)
     int count = 0;
     for (size_t i = 0; i < edc.size(); ++i)
     {
-        const double db = 10.0 * std::log10(edc[i] / edc[0]);
+        const double db = 10.0 * std::log10 (edc[i] / edc[0]);
         if (db > -5.0 || db < -35.0)
             continue;
-        const double t = static_cast<double>(i) / sampleRate;
+        const double t = static_cast<double> (i) / sampleRate;
         sumT += t;
         sumD += db;
         sumTT += t * t;
@@ -84,11 +85,11 @@ double reverberationTime(const std::vector<std::array<float, 2>>& response)
     return -60.0 / slope;
 }
 
-std::vector<float> channel(const std::vector<std::array<float, 2>>& samples, int c, size_t from)
+std::vector<float> channel (const std::vector<std::array<float, 2>>& samples, int c, size_t from)
 {
     std::vector<float> out;
     for (size_t i = from; i < samples.size(); ++i)
-        out.push_back(samples[i][static_cast<size_t>(c)]);
+        out.push_back (samples[i][static_cast<size_t> (c)]);
     return out;
 }
 
@@ -103,147 +104,150 @@ class ChamberDecayTest : public ::testing::TestWithParam<DecayCase>
 };
 } // namespace
 
-TEST_P(ChamberDecayTest, ReverberationTimeFollowsTheDecay)
+TEST_P (ChamberDecayTest, ReverberationTimeFollowsTheDecay)
 {
     const auto [type, decaySeconds] = GetParam();
     ChamberEffect chamber;
-    startChamber(chamber, type, decaySeconds, false);
+    startChamber (chamber, type, decaySeconds, false);
 
-    const int total = static_cast<int>((1.4 * decaySeconds + 0.2) * sampleRate);
-    const auto response = run(chamber, total, [](int i) { return i == 0 ? 1.0f : 0.0f; });
+    const int total = static_cast<int> ((1.4 * decaySeconds + 0.2) * sampleRate);
+    const auto response = run (chamber, total, [] (int i) { return i == 0 ? 1.0f : 0.0f; });
 
-    const double rt60 = reverberationTime(response);
-    EXPECT_NEAR(rt60, decaySeconds, 0.2 * decaySeconds) << "type " << type;
+    const double rt60 = reverberationTime (response);
+    EXPECT_NEAR (rt60, decaySeconds, 0.2 * decaySeconds) << "type " << type;
 }
 
 // The decays that the "Chamber Decay" knob's middle position gives each type.
-INSTANTIATE_TEST_SUITE_P(Types, ChamberDecayTest,
-                          ::testing::Values(DecayCase { 0, 0.716f }, DecayCase { 1, 1.36f }, DecayCase { 2, 1.6f },
-                                             DecayCase { 3, 0.96f }));
+INSTANTIATE_TEST_SUITE_P (
+    Types,
+    ChamberDecayTest,
+    ::testing::Values (DecayCase { 0, 0.716f }, DecayCase { 1, 1.36f }, DecayCase { 2, 1.6f }, DecayCase { 3, 0.96f }));
 
-TEST(ChamberEffect, TypesSetTheirDelaysAndTheShimmerLoopItsDelay)
+TEST (ChamberEffect, TypesSetTheirDelaysAndTheShimmerLoopItsDelay)
 {
     ChamberEffect chamber;
-    chamber.prepare(44100.0, blockSize);
-    chamber.setType(2);
-    EXPECT_EQ(chamber.lineDelay[0], 1397);
+    chamber.prepare (44100.0, blockSize);
+    chamber.setType (2);
+    EXPECT_EQ (chamber.lineDelay[0], 1397);
 
-    chamber.prepare(sampleRate, blockSize);
-    EXPECT_EQ(chamber.type, 1);
-    chamber.setType(0);
-    EXPECT_EQ(chamber.lineDelay[0], static_cast<int>(48000.0 * 0.0317 * 0.45));
+    chamber.prepare (sampleRate, blockSize);
+    EXPECT_EQ (chamber.type, 1);
+    chamber.setType (0);
+    EXPECT_EQ (chamber.lineDelay[0], static_cast<int> (48000.0 * 0.0317 * 0.45));
 
     // 0.2 s plus one sub-block, less the shifter's latency and its reset head start.
-    EXPECT_EQ(chamber.shimmerRingCount, 10388);
+    EXPECT_EQ (chamber.shimmerRingCount, 10388);
 }
 
-TEST(ChamberEffect, ShimmerAddsAnOctaveAbove)
+TEST (ChamberEffect, ShimmerAddsAnOctaveAbove)
 {
     constexpr double tone = 330.0;
-    const int total = static_cast<int>(1.5 * sampleRate);
-    const auto sine = [](int i) { return static_cast<float>(0.3 * std::sin(2.0 * effect_test::pi * tone * i / sampleRate)); };
+    const int total = static_cast<int> (1.5 * sampleRate);
+    const auto sine = [] (int i)
+    { return static_cast<float> (0.3 * std::sin (2.0 * effect_test::pi * tone * i / sampleRate)); };
 
     double octave[2] {};
     for (const bool shimmer : { false, true })
     {
         ChamberEffect chamber;
-        startChamber(chamber, 2, 1.6f, shimmer);
-        const auto output = run(chamber, total, sine);
-        const auto left = channel(output, 0, static_cast<size_t>(sampleRate));
+        startChamber (chamber, 2, 1.6f, shimmer);
+        const auto output = run (chamber, total, sine);
+        const auto left = channel (output, 0, static_cast<size_t> (sampleRate));
         octave[shimmer ? 1 : 0] =
-            effect_test::toneAmplitude(left.data(), static_cast<int>(left.size()), 2.0 * tone, sampleRate);
+            effect_test::toneAmplitude (left.data(), static_cast<int> (left.size()), 2.0 * tone, sampleRate);
     }
 
-    EXPECT_GT(octave[1], 1.0e-3);
-    EXPECT_GT(octave[1], 30.0 * octave[0]);
+    EXPECT_GT (octave[1], 1.0e-3);
+    EXPECT_GT (octave[1], 30.0 * octave[0]);
 }
 
-TEST(ChamberEffect, ShimmerAtLongestDecayStaysBounded)
+TEST (ChamberEffect, ShimmerAtLongestDecayStaysBounded)
 {
     ChamberEffect chamber;
-    startChamber(chamber, 2, 11.0f, true);
+    startChamber (chamber, 2, 11.0f, true);
 
-    std::mt19937 random(9);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    const int loud = static_cast<int>(sampleRate);
-    const auto output = run(chamber, static_cast<int>(3.0 * sampleRate),
-                             [&](int i) { return i < loud ? noise(random) : 0.0f; });
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    const int loud = static_cast<int> (sampleRate);
+    const auto output =
+        run (chamber, static_cast<int> (3.0 * sampleRate), [&] (int i) { return i < loud ? noise (random) : 0.0f; });
 
     float peak = 0.0f;
     bool finite = true;
     for (const auto& frame : output)
         for (const float v : frame)
         {
-            finite = finite && std::isfinite(v);
-            peak = std::max(peak, std::abs(v));
+            finite = finite && std::isfinite (v);
+            peak = std::max (peak, std::abs (v));
         }
 
-    EXPECT_TRUE(finite);
-    EXPECT_LT(peak, 4.0f);
-    EXPECT_TRUE(chamber.shimmerRunning);
+    EXPECT_TRUE (finite);
+    EXPECT_LT (peak, 4.0f);
+    EXPECT_TRUE (chamber.shimmerRunning);
 }
 
-TEST(ChamberEffect, ShimmerSwitchedOffStopsAndClearsItsLoop)
+TEST (ChamberEffect, ShimmerSwitchedOffStopsAndClearsItsLoop)
 {
     ChamberEffect chamber;
-    startChamber(chamber, 1, 1.0f, true);
-    run(chamber, 24000, [](int i) { return i < 4800 ? 0.5f * std::sin(0.05f * static_cast<float>(i)) : 0.0f; });
-    ASSERT_TRUE(chamber.shimmerRunning);
+    startChamber (chamber, 1, 1.0f, true);
+    run (chamber, 24000, [] (int i) { return i < 4800 ? 0.5f * std::sin (0.05f * static_cast<float> (i)) : 0.0f; });
+    ASSERT_TRUE (chamber.shimmerRunning);
 
     chamber.shimmerTarget = 0.0f;
-    run(chamber, 24000, [](int) { return 0.0f; });
-    EXPECT_FALSE(chamber.shimmerRunning);
-    EXPECT_TRUE(std::all_of(chamber.shimmerRing.begin(), chamber.shimmerRing.end(), [](float v) { return v == 0.0f; }));
+    run (chamber, 24000, [] (int) { return 0.0f; });
+    EXPECT_FALSE (chamber.shimmerRunning);
+    EXPECT_TRUE (
+        std::all_of (chamber.shimmerRing.begin(), chamber.shimmerRing.end(), [] (float v) { return v == 0.0f; }));
 }
 
-TEST(ChamberEffect, FadedOutChamberComputesNothing)
+TEST (ChamberEffect, FadedOutChamberComputesNothing)
 {
     ChamberEffect chamber;
-    startChamber(chamber, 2, 2.0f, true);
-    run(chamber, 9600, [](int i) { return 0.5f * std::sin(0.03f * static_cast<float>(i)); });
-    ASSERT_TRUE(chamber.shimmerRunning);
+    startChamber (chamber, 2, 2.0f, true);
+    run (chamber, 9600, [] (int i) { return 0.5f * std::sin (0.03f * static_cast<float> (i)); });
+    ASSERT_TRUE (chamber.shimmerRunning);
 
     chamber.enabled = false;
-    run(chamber, 6144, [](int) { return 0.0f; });
-    ASSERT_EQ(chamber.fade.current, 0.0f);
+    run (chamber, 6144, [] (int) { return 0.0f; });
+    ASSERT_EQ (chamber.fade.current, 0.0f);
 
     // The first call after the fade stops the shimmer loop; from then on nothing changes.
-    juce::AudioBuffer<float> block(2, blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
     block.clear();
-    chamber.process(block);
-    EXPECT_FALSE(chamber.shimmerRunning);
+    chamber.process (block);
+    EXPECT_FALSE (chamber.shimmerRunning);
 
     const auto lines = chamber.lines;
     const auto diffusers = chamber.diffusers;
     const auto lfoPhase = chamber.lfoPhase;
-    std::mt19937 random(6);
-    effect_test::fillNoise(block, random, 0.7f);
-    const juce::AudioBuffer<float> input(block);
-    chamber.process(block);
+    std::mt19937 random (6);
+    effect_test::fillNoise (block, random, 0.7f);
+    const juce::AudioBuffer<float> input (block);
+    chamber.process (block);
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)
-            ASSERT_EQ(block.getSample(c, i), input.getSample(c, i));
-    EXPECT_EQ(chamber.lines, lines);
-    EXPECT_EQ(chamber.diffusers, diffusers);
-    EXPECT_EQ(chamber.lfoPhase, lfoPhase);
-    EXPECT_FALSE(chamber.shimmerRunning);
+            ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+    EXPECT_EQ (chamber.lines, lines);
+    EXPECT_EQ (chamber.diffusers, diffusers);
+    EXPECT_EQ (chamber.lfoPhase, lfoPhase);
+    EXPECT_FALSE (chamber.shimmerRunning);
 }
 
-TEST(ChamberEffect, ProcessDoesNotAllocate)
+TEST (ChamberEffect, ProcessDoesNotAllocate)
 {
     ChamberEffect chamber;
-    startChamber(chamber, 2, 4.0f, true);
-    juce::AudioBuffer<float> block(2, 1500); // longer than a sub-block
-    std::mt19937 random(8);
-    effect_test::fillNoise(block, random, 0.5f);
+    startChamber (chamber, 2, 4.0f, true);
+    juce::AudioBuffer<float> block (2, 1500); // longer than a sub-block
+    std::mt19937 random (8);
+    effect_test::fillNoise (block, random, 0.5f);
 
     AllocationCounter allocations;
     for (int b = 0; b < 8; ++b)
     {
-        chamber.setTone(static_cast<float>(b) / 8.0f);
-        chamber.setType(b % 4);
-        chamber.process(block);
+        chamber.setTone (static_cast<float> (b) / 8.0f);
+        chamber.setType (b % 4);
+        chamber.process (block);
     }
-    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ (allocations.count(), 0u);
 }

@@ -19,9 +19,9 @@ constexpr int pieceSize = 256;
 
 // A rack with all three effects on: an echo with feedback, a chamber with shimmer, a contour
 // with a boosted band.
-void startRack(FxRack& rack)
+void startRack (FxRack& rack)
 {
-    rack.prepare(sampleRate, pieceSize);
+    rack.prepare (sampleRate, pieceSize);
 
     rack.echo.enabled = true;
     rack.echo.delayTarget = 2400.0f;
@@ -35,24 +35,25 @@ void startRack(FxRack& rack)
 
     rack.contour.enabled = true;
     for (auto& channel : rack.contour.sections)
-        channel[6].setCoefficients(computePeakingCoeffs(static_cast<float>(sampleRate), 2000.0f, ContourEq::bandQ, 6.0f));
+        channel[6].setCoefficients (
+            computePeakingCoeffs (static_cast<float> (sampleRate), 2000.0f, ContourEq::bandQ, 6.0f));
     rack.contour.bandGain[6] = 6.0f;
     rack.contour.bandActive[6] = true;
     rack.contour.updateCompensation();
 }
 } // namespace
 
-TEST(FxRack, BypassedEffectsFadeOutThenPassThePieceUnchanged)
+TEST (FxRack, BypassedEffectsFadeOutThenPassThePieceUnchanged)
 {
     FxRack rack;
-    startRack(rack);
+    startRack (rack);
 
-    std::mt19937 random(12);
-    juce::AudioBuffer<float> piece(2, pieceSize);
+    std::mt19937 random (12);
+    juce::AudioBuffer<float> piece (2, pieceSize);
     for (int p = 0; p < 40; ++p)
     {
-        effect_test::fillNoise(piece, random, 0.4f);
-        rack.process(piece);
+        effect_test::fillNoise (piece, random, 0.4f);
+        rack.process (piece);
     }
 
     // What "fxbypass" does: the three enabled flags go off and each effect fades out.
@@ -61,31 +62,31 @@ TEST(FxRack, BypassedEffectsFadeOutThenPassThePieceUnchanged)
     rack.contour.enabled = false;
     for (int p = 0; p < 24; ++p)
     {
-        effect_test::fillNoise(piece, random, 0.4f);
-        rack.process(piece);
+        effect_test::fillNoise (piece, random, 0.4f);
+        rack.process (piece);
     }
 
     const auto echoLine = rack.echo.lines[0];
-    effect_test::fillNoise(piece, random, 0.4f);
-    const juce::AudioBuffer<float> input(piece);
-    rack.process(piece);
+    effect_test::fillNoise (piece, random, 0.4f);
+    const juce::AudioBuffer<float> input (piece);
+    rack.process (piece);
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < pieceSize; ++i)
-            ASSERT_EQ(piece.getSample(c, i), input.getSample(c, i));
-    EXPECT_EQ(rack.echo.lines[0], echoLine);
+            ASSERT_EQ (piece.getSample (c, i), input.getSample (c, i));
+    EXPECT_EQ (rack.echo.lines[0], echoLine);
 }
 
-TEST(FxRack, ProcessDoesNotAllocate)
+TEST (FxRack, ProcessDoesNotAllocate)
 {
     FxRack rack;
-    startRack(rack);
-    std::mt19937 random(13);
-    juce::AudioBuffer<float> piece(2, pieceSize);
-    effect_test::fillNoise(piece, random, 0.4f);
+    startRack (rack);
+    std::mt19937 random (13);
+    juce::AudioBuffer<float> piece (2, pieceSize);
+    effect_test::fillNoise (piece, random, 0.4f);
 
     AllocationCounter allocations;
     for (int p = 0; p < 40; ++p)
-        rack.process(piece);
-    EXPECT_EQ(allocations.count(), 0u);
+        rack.process (piece);
+    EXPECT_EQ (allocations.count(), 0u);
 }

@@ -15,7 +15,11 @@ namespace
 class SilentCircuitPedal : public PedalBase
 {
 public:
-    void prepare (double hostSampleRate, int maxBlockSize) { PedalBase::prepare (hostSampleRate, maxBlockSize, 2); reset(); }
+    void prepare (double hostSampleRate, int maxBlockSize)
+    {
+        PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
+        reset();
+    }
 
 protected:
     void processOversampled (morvak::dsp::StereoSample* samples, int numSamples) noexcept override
@@ -167,6 +171,8 @@ TEST (PedalBase, LongerBlocksThanPreparedAreCutToThePreparedSize)
     pedal.get().processBlock (audio);
 
     // The samples past the prepared size are left as they were.
-    EXPECT_EQ (std::memcmp (audio.getReadPointer (0) + blockSize, input.getReadPointer (0) + blockSize,
-                            sizeof (float) * blockSize * 2), 0);
+    EXPECT_EQ (std::memcmp (audio.getReadPointer (0) + blockSize,
+                            input.getReadPointer (0) + blockSize,
+                            sizeof (float) * blockSize * 2),
+               0);
 }

@@ -48,12 +48,16 @@ void playSeries (const std::vector<TestPedal*>& pedals, juce::AudioBuffer<float>
 
 TEST (PedalBoardDsp, SlotOrderIsSeriesOrder)
 {
-    struct Case { int chain; std::vector<int> series; };
+    struct Case
+    {
+        int chain;
+        std::vector<int> series;
+    };
     const Case cases[] = {
-        { 0x21, { 0, 1 } },        // Scream, then Snarl
-        { 0x12, { 1, 0 } },        // Snarl, then Scream
-        { 0x7035, { 4, 2, 6 } },   // Merciless, Hyper, (empty), Swole
-        { 0x6060, { 5 } },         // OD-X in slot 1; the repeat in slot 3 is empty
+        { 0x21, { 0, 1 } },      // Scream, then Snarl
+        { 0x12, { 1, 0 } },      // Snarl, then Scream
+        { 0x7035, { 4, 2, 6 } }, // Merciless, Hyper, (empty), Swole
+        { 0x6060, { 5 } },       // OD-X in slot 1; the repeat in slot 3 is empty
     };
 
     for (const auto& c : cases)
@@ -95,7 +99,7 @@ TEST (PedalBoardDsp, KnowsWhichPedalsSitInTheChain)
     for (int pedal = 0; pedal < morvak::dsp::numPedalModels; ++pedal)
         EXPECT_EQ (board.isPedalInChain (pedal), expected[pedal]) << pedal;
 
-    EXPECT_FALSE (board.isPedalInChain (-1));  // empty slots name no pedal
+    EXPECT_FALSE (board.isPedalInChain (-1)); // empty slots name no pedal
 
     // Out-of-range values are clamped: 65535 is four empty digits, negatives the empty board.
     for (const auto value : { 70000, -3 })
@@ -111,7 +115,7 @@ TEST (PedalBoardDsp, APedalLeavingTheBoardFadesOutThenCostsNothing)
 {
     PedalBoardDsp board;
     board.prepare (rate, blockSize);
-    board.setChainValue (0x3);   // Hyper alone
+    board.setChainValue (0x3); // Hyper alone
 
     auto playing = whiteNoise (2, 4800, 0.4f, 41);
     playBoard (board, playing);

@@ -41,7 +41,11 @@ std::vector<PedalSlots> legalBoards (int namedPedals)
 
 TEST (PedalChain, EveryLegalBoardRoundTripsInEachBase)
 {
-    struct Form { int base; int namedPedals; };
+    struct Form
+    {
+        int base;
+        int namedPedals;
+    };
 
     for (const auto form : { Form { 16, 7 }, Form { 7, 6 }, Form { 5, 4 } })
     {
@@ -61,23 +65,23 @@ TEST (PedalChain, EveryLegalBoardRoundTripsInEachBase)
 
 TEST (PedalChain, DecodesTheDocumentedValues)
 {
-    struct Case { int value; int base; PedalSlots slots; };
+    struct Case
+    {
+        int value;
+        int base;
+        PedalSlots slots;
+    };
 
     const Case cases[] = {
-        { 0, 16, { E, E, E, E } },
-        { 1, 16, { 0, E, E, E } },
-        { 0x700, 16, { E, E, 6, E } },               // Swole alone in slot 2
-        { 0x3016, 16, { 5, 0, E, 2 } },              // OD-X, Scream, empty, Hyper
-        { 0x7654, 16, { 3, 4, 5, 6 } },
-        { 0x1111, 16, { 0, E, E, E } },              // a repeat counts as empty
-        { 0x2121, 16, { 0, 1, E, E } },
-        { 0x0808, 16, { E, E, E, E } },              // 8 is no pedal
-        { 0xFFFF, 16, { E, E, E, E } },
-        { 0x9AB3, 16, { 2, E, E, E } },
-        { 0x12345, 16, { 4, 3, 2, 1 } },             // digits above the fourth are ignored
-        { 1042, 7, { 5, 0, E, 2 } },                 // the base-7 form of 0x3016
-        { 380, 5, { E, 0, E, 2 } },
-        { 2400, 7, { 5, E, E, E } },                 // 6666 in base 7: one OD-X, then repeats
+        { 0, 16, { E, E, E, E } },       { 1, 16, { 0, E, E, E } },
+        { 0x700, 16, { E, E, 6, E } },                                   // Swole alone in slot 2
+        { 0x3016, 16, { 5, 0, E, 2 } },                                  // OD-X, Scream, empty, Hyper
+        { 0x7654, 16, { 3, 4, 5, 6 } },  { 0x1111, 16, { 0, E, E, E } }, // a repeat counts as empty
+        { 0x2121, 16, { 0, 1, E, E } },  { 0x0808, 16, { E, E, E, E } }, // 8 is no pedal
+        { 0xFFFF, 16, { E, E, E, E } },  { 0x9AB3, 16, { 2, E, E, E } },
+        { 0x12345, 16, { 4, 3, 2, 1 } },                              // digits above the fourth are ignored
+        { 1042, 7, { 5, 0, E, 2 } },                                  // the base-7 form of 0x3016
+        { 380, 5, { E, 0, E, 2 } },      { 2400, 7, { 5, E, E, E } }, // 6666 in base 7: one OD-X, then repeats
     };
 
     for (const auto& c : cases)
@@ -109,12 +113,14 @@ TEST (PedalChain, OldestLayoutPlacesTheSwitchedOnPedalsInTheRowOrder)
     EXPECT_EQ (encodePedalChainFromOrder ({ true, false, true, false }, 2), 0x31);
     EXPECT_EQ (encodePedalChainFromOrder ({ false, false, false, false }, 7), 1);
     EXPECT_EQ (encodePedalChainFromOrder ({ true, true, true, true }, 23), 0x1234);
-    EXPECT_EQ (encodePedalChainFromOrder ({ true, true, true, true }, 99), 0x1234);  // clamped to row 23
-    EXPECT_EQ (encodePedalChainFromOrder ({ true, true, true, true }, -5), 0x4321);  // clamped to row 0
+    EXPECT_EQ (encodePedalChainFromOrder ({ true, true, true, true }, 99), 0x1234); // clamped to row 23
+    EXPECT_EQ (encodePedalChainFromOrder ({ true, true, true, true }, -5), 0x4321); // clamped to row 0
 
     for (int flags = 1; flags < 16; ++flags)
     {
-        const std::array<bool, numPedalSlots> on { (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0 };
+        const std::array<bool, numPedalSlots> on {
+            (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0
+        };
 
         for (int row = 0; row < 24; ++row)
         {
@@ -126,7 +132,8 @@ TEST (PedalChain, OldestLayoutPlacesTheSwitchedOnPedalsInTheRowOrder)
                 if (on[(size_t) pedal])
                     expected[(size_t) next++] = pedal;
 
-            EXPECT_EQ (decodePedalChain (encodePedalChainFromOrder (on, row), 16), expected) << "flags " << flags << " row " << row;
+            EXPECT_EQ (decodePedalChain (encodePedalChainFromOrder (on, row), 16), expected)
+                << "flags " << flags << " row " << row;
         }
     }
 }

@@ -62,18 +62,117 @@ struct GainRelation
 // control differ by that control's gain alone. Where a shelf decides, the expected figure is the
 // shelf's response at the test frequency (the full shelf gain is only reached far from its corner).
 const GainRelation gainRelations[] = {
-    { "MercilessIsTenDecibelsOverScream", 0, { 0.5f, 0.5f, 0.5f, 1.0f }, 0, 4, { 0.5f, 0.5f, 0.5f }, 0, 1000.0, 9.98, 10.02 },
+    { "MercilessIsTenDecibelsOverScream",
+      0,
+      { 0.5f, 0.5f, 0.5f, 1.0f },
+      0,
+      4,
+      { 0.5f, 0.5f, 0.5f },
+      0,
+      1000.0,
+      9.98,
+      10.02 },
     { "MercilessAtFullDriveToo", 0, { 1.0f, 0.2f, 0.9f, 1.0f }, 0, 4, { 1.0f, 0.2f, 0.9f }, 0, 300.0, 9.98, 10.02 },
-    { "ScreamFocusLiftsTheMids", 0, { 0.5f, 0.5f, 0.5f, 1.0f }, 0, 0, { 0.5f, 0.5f, 0.5f, 1.0f }, 1, 1150.0, 3.0, 30.0 },
-    { "SnarlOrangeToneTiltsUpAbove", 1, { 0.5f, 0.5f, 0.5f, 1.0f }, 1, 1, { 0.5f, 1.0f, 0.5f, 1.0f }, 1, 8000.0, 10.75, 10.95 },
-    { "SnarlOrangeToneTiltsDownBelow", 1, { 0.5f, 0.5f, 0.5f, 1.0f }, 1, 1, { 0.5f, 1.0f, 0.5f, 1.0f }, 1, 120.0, -5.96, -5.76 },
-    { "HyperSquareToneSpansTheHighShelf", 2, { 0.0f, 0.0f, 0.0f, 1.0f }, 1, 2, { 0.0f, 1.0f, 0.0f, 1.0f }, 1, 12000.0, 23.62, 23.82 },
-    { "ChaosLowBoostsAtItsBand", 3, { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f }, 0, 3, { 0.0f, 1.0f, 0.5f, 0.5f, 1.0f }, 0, 86.8, 14.9, 15.1 },
-    { "ChaosHighCutsAtItsBands", 3, { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f }, 0, 3, { 0.0f, 0.5f, 0.0f, 0.5f, 1.0f }, 0, 1100.0, -30.0, -12.0 },
-    { "OdxBassBoostsAtOneHundredHertz", 5, { 0.0f, 0.5f, 0.5f, 0.5f }, 0, 5, { 0.0f, 0.5f, 0.5f, 1.0f }, 0, 100.0, 23.8, 24.2 },
-    { "OdxBassCutsAtOneHundredHertz", 5, { 0.0f, 0.5f, 0.5f, 0.5f }, 0, 5, { 0.0f, 0.5f, 0.5f, 0.0f }, 0, 100.0, -24.2, -23.8 },
-    { "OdxToneLiftsTheTreble", 5, { 0.0f, 0.5f, 0.5f, 0.5f }, 0, 5, { 0.0f, 1.0f, 0.5f, 0.5f }, 0, 12000.0, 7.69, 7.89 },
-    { "SwoleSustainSpansFortyFourDecibels", 6, { 0.0f, 0.5f, 0.5f, 1.0f }, 1, 6, { 1.0f, 0.5f, 0.5f, 1.0f }, 1, 1000.0, 43.9, 44.1 },
+    { "ScreamFocusLiftsTheMids",
+      0,
+      { 0.5f, 0.5f, 0.5f, 1.0f },
+      0,
+      0,
+      { 0.5f, 0.5f, 0.5f, 1.0f },
+      1,
+      1150.0,
+      3.0,
+      30.0 },
+    { "SnarlOrangeToneTiltsUpAbove",
+      1,
+      { 0.5f, 0.5f, 0.5f, 1.0f },
+      1,
+      1,
+      { 0.5f, 1.0f, 0.5f, 1.0f },
+      1,
+      8000.0,
+      10.75,
+      10.95 },
+    { "SnarlOrangeToneTiltsDownBelow",
+      1,
+      { 0.5f, 0.5f, 0.5f, 1.0f },
+      1,
+      1,
+      { 0.5f, 1.0f, 0.5f, 1.0f },
+      1,
+      120.0,
+      -5.96,
+      -5.76 },
+    { "HyperSquareToneSpansTheHighShelf",
+      2,
+      { 0.0f, 0.0f, 0.0f, 1.0f },
+      1,
+      2,
+      { 0.0f, 1.0f, 0.0f, 1.0f },
+      1,
+      12000.0,
+      23.62,
+      23.82 },
+    { "ChaosLowBoostsAtItsBand",
+      3,
+      { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f },
+      0,
+      3,
+      { 0.0f, 1.0f, 0.5f, 0.5f, 1.0f },
+      0,
+      86.8,
+      14.9,
+      15.1 },
+    { "ChaosHighCutsAtItsBands",
+      3,
+      { 0.0f, 0.5f, 0.5f, 0.5f, 1.0f },
+      0,
+      3,
+      { 0.0f, 0.5f, 0.0f, 0.5f, 1.0f },
+      0,
+      1100.0,
+      -30.0,
+      -12.0 },
+    { "OdxBassBoostsAtOneHundredHertz",
+      5,
+      { 0.0f, 0.5f, 0.5f, 0.5f },
+      0,
+      5,
+      { 0.0f, 0.5f, 0.5f, 1.0f },
+      0,
+      100.0,
+      23.8,
+      24.2 },
+    { "OdxBassCutsAtOneHundredHertz",
+      5,
+      { 0.0f, 0.5f, 0.5f, 0.5f },
+      0,
+      5,
+      { 0.0f, 0.5f, 0.5f, 0.0f },
+      0,
+      100.0,
+      -24.2,
+      -23.8 },
+    { "OdxToneLiftsTheTreble",
+      5,
+      { 0.0f, 0.5f, 0.5f, 0.5f },
+      0,
+      5,
+      { 0.0f, 1.0f, 0.5f, 0.5f },
+      0,
+      12000.0,
+      7.69,
+      7.89 },
+    { "SwoleSustainSpansFortyFourDecibels",
+      6,
+      { 0.0f, 0.5f, 0.5f, 1.0f },
+      1,
+      6,
+      { 1.0f, 0.5f, 0.5f, 1.0f },
+      1,
+      1000.0,
+      43.9,
+      44.1 },
 };
 
 class PedalGainRelation : public ::testing::TestWithParam<GainRelation>
@@ -85,16 +184,21 @@ TEST_P (PedalGainRelation, HoldsAtSmallSignals)
 {
     const auto& relation = GetParam();
     const auto amplitude = 1.0e-5f;
-    const auto gainA = smallSignalGain (relation.pedalA, relation.knobsA, relation.voicingA, relation.frequency, amplitude);
-    const auto gainB = smallSignalGain (relation.pedalB, relation.knobsB, relation.voicingB, relation.frequency, amplitude);
+    const auto gainA =
+        smallSignalGain (relation.pedalA, relation.knobsA, relation.voicingA, relation.frequency, amplitude);
+    const auto gainB =
+        smallSignalGain (relation.pedalB, relation.knobsB, relation.voicingB, relation.frequency, amplitude);
     const auto differenceDb = 20.0 * std::log10 (gainB / gainA);
 
     EXPECT_GE (differenceDb, relation.minimumDb);
     EXPECT_LE (differenceDb, relation.maximumDb);
 }
 
-INSTANTIATE_TEST_SUITE_P (Pedals, PedalGainRelation, ::testing::ValuesIn (gainRelations),
-                          [] (const ::testing::TestParamInfo<GainRelation>& paramInfo) { return std::string (paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Pedals,
+                          PedalGainRelation,
+                          ::testing::ValuesIn (gainRelations),
+                          [] (const ::testing::TestParamInfo<GainRelation>& paramInfo)
+                          { return std::string (paramInfo.param.name); });
 
 TEST (PedalResponse, DcIsRemoved)
 {
@@ -189,5 +293,7 @@ TEST (PedalResponse, OdxFeedbackCornerFollowsItsCapacitorFormula)
     // 20 kHz where it is used), 3.09 kHz at full drive.
     EXPECT_NEAR (morvak::dsp::PedalOdx::feedbackCutoff (0.0f), 312069.0, 1.0);
     EXPECT_NEAR (morvak::dsp::PedalOdx::feedbackCutoff (1.0f), 3089.7, 0.1);
-    EXPECT_NEAR (morvak::dsp::PedalOdx::feedbackCutoff (0.5f), 1.0 / (2.0 * juce::MathConstants<double>::pi * 51.0e-12 * (1.0e4 + 1.0e6 * std::pow (0.5, 1.7))), 0.5);
+    EXPECT_NEAR (morvak::dsp::PedalOdx::feedbackCutoff (0.5f),
+                 1.0 / (2.0 * juce::MathConstants<double>::pi * 51.0e-12 * (1.0e4 + 1.0e6 * std::pow (0.5, 1.7))),
+                 0.5);
 }

@@ -23,10 +23,18 @@ Knobs corner (int index)
     {
         switch (index)
         {
-            case 0:  knobs[(size_t) k] = 0.0f; break;
-            case 1:  knobs[(size_t) k] = 1.0f; break;
-            case 2:  knobs[(size_t) k] = (float) (k % 2 == 0); break;
-            default: knobs[(size_t) k] = (float) (k % 2 == 1); break;
+            case 0:
+                knobs[(size_t) k] = 0.0f;
+                break;
+            case 1:
+                knobs[(size_t) k] = 1.0f;
+                break;
+            case 2:
+                knobs[(size_t) k] = (float) (k % 2 == 0);
+                break;
+            default:
+                knobs[(size_t) k] = (float) (k % 2 == 1);
+                break;
         }
     }
 
@@ -49,7 +57,8 @@ juce::AudioBuffer<float> loudMaterial (double sampleRate)
 
 // Runs the material through the pedal in blocks, handing the knobs over before every block as
 // the processor does, and counts the allocations of both calls.
-std::size_t run (TestPedal& pedal, int pedalIndex, juce::AudioBuffer<float>& audio, int blockSize, const Knobs& knobs, int voicing)
+std::size_t
+run (TestPedal& pedal, int pedalIndex, juce::AudioBuffer<float>& audio, int blockSize, const Knobs& knobs, int voicing)
 {
     AllocationCounter allocations;
 
@@ -183,10 +192,15 @@ TEST_P (PedalSafety, EachChannelIsProcessedAsIfAlone)
     run (pedal, voicing.pedalIndex, stereo, blockSize, knobs, voicing.voicing);
 
     for (int channel = 0; channel < 2; ++channel)
-        EXPECT_EQ (std::memcmp (stereo.getReadPointer (channel), alone[channel].getReadPointer (0),
-                                sizeof (float) * (size_t) stereo.getNumSamples()), 0)
+        EXPECT_EQ (std::memcmp (stereo.getReadPointer (channel),
+                                alone[channel].getReadPointer (0),
+                                sizeof (float) * (size_t) stereo.getNumSamples()),
+                   0)
             << voicing.name << " channel " << channel;
 }
 
-INSTANTIATE_TEST_SUITE_P (AllVoicings, PedalSafety, ::testing::Range (0, (int) allVoicings().size()),
-                          [] (const ::testing::TestParamInfo<int>& paramInfo) { return allVoicings()[(size_t) paramInfo.param].name; });
+INSTANTIATE_TEST_SUITE_P (AllVoicings,
+                          PedalSafety,
+                          ::testing::Range (0, (int) allVoicings().size()),
+                          [] (const ::testing::TestParamInfo<int>& paramInfo)
+                          { return allVoicings()[(size_t) paramInfo.param].name; });

@@ -11,14 +11,11 @@ using namespace morvak::dsp;
 const std::vector<Voicing>& allVoicings()
 {
     static const std::vector<Voicing> voicings {
-        { 0, 0, "Scream" },         { 0, 1, "ScreamFocus" },
-        { 1, 0, "Snarl" },          { 1, 1, "SnarlOrange" },
-        { 2, 0, "Hyper" },          { 2, 1, "HyperSquare" },
-        { 3, 0, "Chaos" },          { 3, 1, "ChaosCrush" },
-        { 4, 0, "Merciless" },
-        { 5, 0, "Odx" },            { 5, 1, "OdxPush" },
-        { 6, 0, "Swole" },          { 6, 1, "SwoleScoop" },
-        { 6, 2, "SwoleCrunch" },    { 6, 3, "SwoleCrunchScoop" },
+        { 0, 0, "Scream" },      { 0, 1, "ScreamFocus" }, { 1, 0, "Snarl" },
+        { 1, 1, "SnarlOrange" }, { 2, 0, "Hyper" },       { 2, 1, "HyperSquare" },
+        { 3, 0, "Chaos" },       { 3, 1, "ChaosCrush" },  { 4, 0, "Merciless" },
+        { 5, 0, "Odx" },         { 5, 1, "OdxPush" },     { 6, 0, "Swole" },
+        { 6, 1, "SwoleScoop" },  { 6, 2, "SwoleCrunch" }, { 6, 3, "SwoleCrunchScoop" },
     };
     return voicings;
 }
@@ -27,9 +24,12 @@ int numKnobs (int pedalIndex)
 {
     switch (pedalIndex)
     {
-        case 3:  return 5;
-        case 4:  return 3;
-        default: return 4;
+        case 3:
+            return 5;
+        case 4:
+            return 3;
+        default:
+            return 4;
     }
 }
 
@@ -37,9 +37,15 @@ int mixKnob (int pedalIndex)
 {
     switch (pedalIndex)
     {
-        case 0: case 1: case 2: case 6: return 3;
-        case 3:                         return 4;
-        default:                        return -1;
+        case 0:
+        case 1:
+        case 2:
+        case 6:
+            return 3;
+        case 3:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -49,12 +55,24 @@ void configure (PedalBase& pedal, int pedalIndex, const Knobs& k, int voicing)
 
     switch (pedalIndex)
     {
-        case 0: static_cast<PedalScream&> (pedal).update (k[0], k[1], k[2], k[3], on); break;
-        case 1: static_cast<PedalSnarl&> (pedal).update (k[0], k[1], k[2], k[3], on); break;
-        case 2: static_cast<PedalHyper&> (pedal).update (k[0], k[1], k[2], k[3], on); break;
-        case 3: static_cast<PedalChaos&> (pedal).update (k[0], k[1], k[2], k[3], k[4], on); break;
-        case 4: static_cast<PedalMerciless&> (pedal).update (k[0], k[1], k[2]); break;
-        case 5: static_cast<PedalOdx&> (pedal).update (k[0], k[1], k[2], k[3], on); break;
+        case 0:
+            static_cast<PedalScream&> (pedal).update (k[0], k[1], k[2], k[3], on);
+            break;
+        case 1:
+            static_cast<PedalSnarl&> (pedal).update (k[0], k[1], k[2], k[3], on);
+            break;
+        case 2:
+            static_cast<PedalHyper&> (pedal).update (k[0], k[1], k[2], k[3], on);
+            break;
+        case 3:
+            static_cast<PedalChaos&> (pedal).update (k[0], k[1], k[2], k[3], k[4], on);
+            break;
+        case 4:
+            static_cast<PedalMerciless&> (pedal).update (k[0], k[1], k[2]);
+            break;
+        case 5:
+            static_cast<PedalOdx&> (pedal).update (k[0], k[1], k[2], k[3], on);
+            break;
         default:
         {
             auto& swole = static_cast<PedalSwole&> (pedal);
@@ -74,13 +92,27 @@ TestPedal::TestPedal (int pedalIndex) : index (pedalIndex)
 {
     switch (pedalIndex)
     {
-        case 0:  pedal = std::make_unique<PedalScream>(); break;
-        case 1:  pedal = std::make_unique<PedalSnarl>(); break;
-        case 2:  pedal = std::make_unique<PedalHyper>(); break;
-        case 3:  pedal = std::make_unique<PedalChaos>(); break;
-        case 4:  pedal = std::make_unique<PedalMerciless>(); break;
-        case 5:  pedal = std::make_unique<PedalOdx>(); break;
-        default: pedal = std::make_unique<PedalSwole>(); break;
+        case 0:
+            pedal = std::make_unique<PedalScream>();
+            break;
+        case 1:
+            pedal = std::make_unique<PedalSnarl>();
+            break;
+        case 2:
+            pedal = std::make_unique<PedalHyper>();
+            break;
+        case 3:
+            pedal = std::make_unique<PedalChaos>();
+            break;
+        case 4:
+            pedal = std::make_unique<PedalMerciless>();
+            break;
+        case 5:
+            pedal = std::make_unique<PedalOdx>();
+            break;
+        default:
+            pedal = std::make_unique<PedalSwole>();
+            break;
     }
 }
 
@@ -88,13 +120,27 @@ void TestPedal::prepare (double sampleRate, int blockSize)
 {
     switch (index)
     {
-        case 0:  static_cast<PedalScream&> (*pedal).prepare (sampleRate, blockSize); break;
-        case 1:  static_cast<PedalSnarl&> (*pedal).prepare (sampleRate, blockSize); break;
-        case 2:  static_cast<PedalHyper&> (*pedal).prepare (sampleRate, blockSize); break;
-        case 3:  static_cast<PedalChaos&> (*pedal).prepare (sampleRate, blockSize); break;
-        case 4:  static_cast<PedalMerciless&> (*pedal).prepare (sampleRate, blockSize); break;
-        case 5:  static_cast<PedalOdx&> (*pedal).prepare (sampleRate, blockSize); break;
-        default: static_cast<PedalSwole&> (*pedal).prepare (sampleRate, blockSize); break;
+        case 0:
+            static_cast<PedalScream&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        case 1:
+            static_cast<PedalSnarl&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        case 2:
+            static_cast<PedalHyper&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        case 3:
+            static_cast<PedalChaos&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        case 4:
+            static_cast<PedalMerciless&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        case 5:
+            static_cast<PedalOdx&> (*pedal).prepare (sampleRate, blockSize);
+            break;
+        default:
+            static_cast<PedalSwole&> (*pedal).prepare (sampleRate, blockSize);
+            break;
     }
 }
 
@@ -104,7 +150,8 @@ juce::AudioBuffer<float> sine (int numChannels, int numSamples, double frequency
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto value = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate);
+        const auto value =
+            amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate);
 
         for (int channel = 0; channel < numChannels; ++channel)
             buffer.setSample (channel, i, value);
@@ -149,7 +196,9 @@ juce::AudioBuffer<float> whiteNoise (int numChannels, int numSamples, float ampl
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (
+                a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
 
     return true;
@@ -160,7 +209,8 @@ juce::AudioBuffer<float> slice (juce::AudioBuffer<float>& buffer, int start, int
     return juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
 }
 
-double componentAmplitude (const juce::AudioBuffer<float>& buffer, int start, int length, double frequency, double sampleRate)
+double
+componentAmplitude (const juce::AudioBuffer<float>& buffer, int start, int length, double frequency, double sampleRate)
 {
     double real = 0.0, imaginary = 0.0, windowSum = 0.0;
     const auto* samples = buffer.getReadPointer (0);

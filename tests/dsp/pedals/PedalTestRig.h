@@ -67,5 +67,6 @@ bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<fl
 juce::AudioBuffer<float> slice (juce::AudioBuffer<float>& buffer, int start, int length);
 
 // Amplitude of the frequency component in channel 0 over [start, start + length), Hann-windowed.
-double componentAmplitude (const juce::AudioBuffer<float>& buffer, int start, int length, double frequency, double sampleRate);
+double
+componentAmplitude (const juce::AudioBuffer<float>& buffer, int start, int length, double frequency, double sampleRate);
 } // namespace pedaltest

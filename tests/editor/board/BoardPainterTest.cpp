@@ -9,7 +9,9 @@ namespace
 {
 juce::File screenshotFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+        .getParentDirectory()
+        .getChildFile ("screenshots");
 }
 
 void save (const juce::Image& image, const juce::String& name)
@@ -78,7 +80,10 @@ protected:
     BoardPainter::Frame frame;
 };
 
-const juce::Rectangle<int> addPedalText (int slot) { return { board::slotLeftEdges[(size_t) slot], 829, 490, 30 }; }
+const juce::Rectangle<int> addPedalText (int slot)
+{
+    return { board::slotLeftEdges[(size_t) slot], 829, 490, 30 };
+}
 } // namespace
 
 TEST_F (BoardPainterTest, FaceplatesFillOccupiedSlotsAndPlaceholdersTheEmptyOnes)

@@ -16,8 +16,8 @@ struct Expected
     juce::Rectangle<int> switch1, switch2, footswitch, lamp;
 };
 
-std::vector<juce::Rectangle<int>> place (const std::vector<board::Placement>& placements, juce::Rectangle<int> unit,
-                                         const board::ScreenMapping& mapping)
+std::vector<juce::Rectangle<int>>
+place (const std::vector<board::Placement>& placements, juce::Rectangle<int> unit, const board::ScreenMapping& mapping)
 {
     std::vector<juce::Rectangle<int>> out;
 
@@ -32,22 +32,55 @@ std::vector<juce::Rectangle<int>> place (const std::vector<board::Placement>& pl
 TEST (BoardUnitLayout, ControlsSitWhereThePercentageRulePutsThem)
 {
     const Expected cases[] = {
-        { UnitLayoutKind::pedalGrid, 4, true, { 58, 394, 421, 746 },
+        { UnitLayoutKind::pedalGrid,
+          4,
+          true,
+          { 58, 394, 421, 746 },
           { { 90, 472, 149, 149 }, { 297, 472, 149, 149 }, { 90, 662, 149, 149 }, { 297, 662, 149, 149 } },
-          { 79, 952, 118, 139 }, {}, { 212, 964, 114, 114 }, { 346, 981, 80, 80 } },
-        { UnitLayoutKind::pedalGrid, 5, true, { 1536, 394, 422, 746 },
-          { { 1568, 472, 150, 150 }, { 1776, 472, 150, 150 }, { 1568, 662, 150, 150 }, { 1776, 662, 150, 150 },
+          { 79, 952, 118, 139 },
+          {},
+          { 212, 964, 114, 114 },
+          { 346, 981, 80, 80 } },
+        { UnitLayoutKind::pedalGrid,
+          5,
+          true,
+          { 1536, 394, 422, 746 },
+          { { 1568, 472, 150, 150 },
+            { 1776, 472, 150, 150 },
+            { 1568, 662, 150, 150 },
+            { 1776, 662, 150, 150 },
             { 1688, 589, 118, 118 } },
-          { 1557, 951, 118, 139 }, {}, { 1690, 964, 114, 114 }, { 1825, 981, 80, 80 } },
-        { UnitLayoutKind::merciless, 3, false, { 58, 394, 421, 746 },
+          { 1557, 951, 118, 139 },
+          {},
+          { 1690, 964, 114, 114 },
+          { 1825, 981, 80, 80 } },
+        { UnitLayoutKind::merciless,
+          3,
+          false,
+          { 58, 394, 421, 746 },
           { { 77, 431, 114, 114 }, { 209, 431, 114, 114 }, { 344, 431, 114, 114 } },
-          {}, {}, { 212, 964, 114, 114 }, { 106, 981, 80, 80 } },
-        { UnitLayoutKind::swole, 4, true, { 58, 394, 423, 746 },
+          {},
+          {},
+          { 212, 964, 114, 114 },
+          { 106, 981, 80, 80 } },
+        { UnitLayoutKind::swole,
+          4,
+          true,
+          { 58, 394, 423, 746 },
           { { 90, 472, 150, 150 }, { 299, 472, 150, 150 }, { 90, 662, 150, 150 }, { 299, 662, 150, 150 } },
-          { 108, 826, 118, 139 }, { 315, 826, 118, 139 }, { 213, 964, 114, 114 }, { 348, 981, 80, 80 } },
-        { UnitLayoutKind::echo, 4, true, { 197, 395, 383, 744 },
+          { 108, 826, 118, 139 },
+          { 315, 826, 118, 139 },
+          { 213, 964, 114, 114 },
+          { 348, 981, 80, 80 } },
+        { UnitLayoutKind::echo,
+          4,
+          true,
+          { 197, 395, 383, 744 },
           { { 224, 477, 142, 142 }, { 411, 477, 142, 142 }, { 224, 666, 142, 142 }, { 411, 666, 142, 142 } },
-          { 332, 510, 107, 126 }, { 332, 608, 107, 126 }, { 332, 963, 115, 115 }, { 456, 980, 80, 80 } },
+          { 332, 510, 107, 126 },
+          { 332, 608, 107, 126 },
+          { 332, 963, 115, 115 },
+          { 456, 980, 80, 80 } },
     };
 
     const board::ScreenMapping identity;

@@ -32,7 +32,9 @@ protected:
     void saveSnapshot (const juce::String& name)
     {
         const auto image = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds());
-        auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
+        auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                          .getParentDirectory()
+                          .getChildFile ("screenshots");
         folder.createDirectory();
         auto file = folder.getChildFile (name + ".png");
         file.deleteFile();
@@ -52,15 +54,18 @@ TEST_F (EditorBoard, PedalControlsFollowThePedalIntoItsSlot)
 
     const board::ScreenMapping identity;
     const auto placements = board::unitPlacements (board::UnitLayoutKind::pedalGrid, 4, true);
-    EXPECT_EQ (pedal (1).controls[0]->getBounds(), board::placeInUnit ({ 520 + 29, 394, 423, 746 }, placements.knobs[0], identity));
+    EXPECT_EQ (pedal (1).controls[0]->getBounds(),
+               board::placeInUnit ({ 520 + 29, 394, 423, 746 }, placements.knobs[0], identity));
     EXPECT_TRUE (pedal (1).controls[0]->isVisible());
     EXPECT_FALSE (pedal (2).controls[0]->isVisible()) << "Hyper is off the board";
     EXPECT_FALSE (pedal (2).footswitch->isVisible());
 
     rig.set ("pedalChain", 0x0012); // Snarl, Scream
     tick();
-    EXPECT_EQ (pedal (1).controls[0]->getBounds(), board::placeInUnit ({ 30 + 29, 394, 423, 746 }, placements.knobs[0], identity));
-    EXPECT_EQ (pedal (1).footswitch->getBounds(), board::placeInUnit ({ 30 + 29, 394, 423, 746 }, placements.footswitch, identity));
+    EXPECT_EQ (pedal (1).controls[0]->getBounds(),
+               board::placeInUnit ({ 30 + 29, 394, 423, 746 }, placements.knobs[0], identity));
+    EXPECT_EQ (pedal (1).footswitch->getBounds(),
+               board::placeInUnit ({ 30 + 29, 394, 423, 746 }, placements.footswitch, identity));
 
     showPage (1);
     EXPECT_FALSE (pedal (1).controls[0]->isVisible());
@@ -81,8 +86,10 @@ TEST_F (EditorBoard, OdxPushShowsTheOtherPictureAndSwitchesFollowTheirParameters
         tick();
         const auto odxPicture = pedal (5).switch1->getNormalImage();
         const auto screamPicture = pedal (0).switch1->getNormalImage();
-        EXPECT_EQ (odxPicture.getPixelData(), (push > 0.5f ? images.switchOffImage : images.switchOnImage).getPixelData());
-        EXPECT_EQ (screamPicture.getPixelData(), (push > 0.5f ? images.switchOnImage : images.switchOffImage).getPixelData());
+        EXPECT_EQ (odxPicture.getPixelData(),
+                   (push > 0.5f ? images.switchOffImage : images.switchOnImage).getPixelData());
+        EXPECT_EQ (screamPicture.getPixelData(),
+                   (push > 0.5f ? images.switchOnImage : images.switchOffImage).getPixelData());
         EXPECT_EQ (pedal (5).switch1->getToggleState(), push > 0.5f);
     }
 }

@@ -304,7 +304,7 @@ TEST (PedalBoardMenus, ListOnlyPedalsOffTheBoard)
 
         if (item.isSectionHeader)
             header = item.text;
-        else if (! item.isSeparator)
+        else if (!item.isSeparator)
             items.emplace_back (item.itemID, item.text);
     }
 

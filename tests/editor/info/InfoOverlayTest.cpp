@@ -22,7 +22,8 @@ struct FakeEditor : public juce::Component
     juce::Point<int> offsets() const
     {
         const auto s = scale();
-        return { (getWidth() - (int) std::lround (2000.0f * s)) / 2, (getHeight() - (int) std::lround (1348.0f * s)) / 2 };
+        return { (getWidth() - (int) std::lround (2000.0f * s)) / 2,
+                 (getHeight() - (int) std::lround (1348.0f * s)) / 2 };
     }
 
     InfoOverlay* open()
@@ -48,7 +49,21 @@ struct FakeEditor : public juce::Component
 juce::MouseEvent pressAt (juce::Component& c)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return { source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false };
+    return { source,
+             {},
+             {},
+             1.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &c,
+             &c,
+             juce::Time::getCurrentTime(),
+             {},
+             juce::Time::getCurrentTime(),
+             1,
+             false };
 }
 } // namespace
 
@@ -82,7 +97,8 @@ TEST (InfoOverlay, LaysOutTheCreditsAtHalfScale)
 
     auto& midi = overlay->getMidiButton();
     EXPECT_EQ (midi.getButtonText(), "MIDI");
-    EXPECT_EQ (midi.getBounds(), juce::Rectangle<int> (40 + (920 - 140) / 2, lines[11]->getBottom() + 10 + 24, 140, 24));
+    EXPECT_EQ (midi.getBounds(),
+               juce::Rectangle<int> (40 + (920 - 140) / 2, lines[11]->getBottom() + 10 + 24, 140, 24));
 
     for (auto* line : lines)
     {
@@ -113,7 +129,8 @@ TEST (InfoOverlay, EscapeClosesButShiftEscapeDoesNot)
     FakeEditor editor;
     auto* overlay = editor.open();
 
-    EXPECT_FALSE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0), nullptr));
+    EXPECT_FALSE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0),
+                                       nullptr));
     EXPECT_FALSE (overlay->keyPressed (juce::KeyPress ('a'), nullptr));
     EXPECT_EQ (InfoOverlay::findWithin (editor), overlay);
 

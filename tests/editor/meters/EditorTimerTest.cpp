@@ -15,55 +15,55 @@ class EditorTimer : public ::testing::Test
 {
 protected:
     GRIMHALDEAudioProcessorEditor& editor() { return *rig.editor; }
-    void tick() { Access::timerTick(editor()); }
+    void tick() { Access::timerTick (editor()); }
 
     EditorRig rig;
 };
 } // namespace
 
-TEST_F(EditorTimer, FollowsOutsideChangesWithinOneTick)
+TEST_F (EditorTimer, FollowsOutsideChangesWithinOneTick)
 {
-    auto& amp = Access::ampPage(editor());
-    auto& top = Access::topStrip(editor());
-    auto& tabs = Access::pageButtons(editor());
+    auto& amp = Access::ampPage (editor());
+    auto& top = Access::topStrip (editor());
+    auto& tabs = Access::pageButtons (editor());
 
-    rig.set("ampProfile", 7.0f);
-    rig.set("transposeon", 0.0f);
-    rig.set("irChoice", 2.6f);
-    rig.set("irenable", 1.0f);
-    rig.set("gatebypass", 1.0f);
-    rig.set("ampbypass", 1.0f);
-    rig.processor->tunerActive.store(true);
+    rig.set ("ampProfile", 7.0f);
+    rig.set ("transposeon", 0.0f);
+    rig.set ("irChoice", 2.6f);
+    rig.set ("irenable", 1.0f);
+    rig.set ("gatebypass", 1.0f);
+    rig.set ("ampbypass", 1.0f);
+    rig.processor->tunerActive.store (true);
     rig.processor->midiBindings.bindingsChanged = true;
     tick();
 
-    EXPECT_EQ(amp.ampProfileLeds->frameIndex, 6);
-    EXPECT_TRUE(top.transposeBypassSwitch.getToggleState());
-    EXPECT_NEAR(top.transposeKnob->getAlpha(), 0.35f, 0.002f);
-    EXPECT_TRUE(amp.cabButtons[2].getToggleState()) << "2.6 rounds to CAB C";
-    EXPECT_FALSE(amp.cabButtons[1].getToggleState());
-    EXPECT_TRUE(amp.cabBackgrounds[2]->isVisible());
-    EXPECT_TRUE(top.gateBypassSwitch.getToggleState());
-    EXPECT_NEAR(top.gateKnob->getAlpha(), 0.35f, 0.002f);
-    EXPECT_EQ(tabs[1].lastLedState, 3) << "the shown page's tab lit and dimmed by its bypass";
-    EXPECT_TRUE(tabs[3].getToggleState());
-    EXPECT_TRUE(Access::tunerOverlay(editor()).tuner->isVisible());
-    EXPECT_FALSE(rig.processor->midiBindings.bindingsChanged.load());
+    EXPECT_EQ (amp.ampProfileLeds->frameIndex, 6);
+    EXPECT_TRUE (top.transposeBypassSwitch.getToggleState());
+    EXPECT_NEAR (top.transposeKnob->getAlpha(), 0.35f, 0.002f);
+    EXPECT_TRUE (amp.cabButtons[2].getToggleState()) << "2.6 rounds to CAB C";
+    EXPECT_FALSE (amp.cabButtons[1].getToggleState());
+    EXPECT_TRUE (amp.cabBackgrounds[2]->isVisible());
+    EXPECT_TRUE (top.gateBypassSwitch.getToggleState());
+    EXPECT_NEAR (top.gateKnob->getAlpha(), 0.35f, 0.002f);
+    EXPECT_EQ (tabs[1].lastLedState, 3) << "the shown page's tab lit and dimmed by its bypass";
+    EXPECT_TRUE (tabs[3].getToggleState());
+    EXPECT_TRUE (Access::tunerOverlay (editor()).tuner->isVisible());
+    EXPECT_FALSE (rig.processor->midiBindings.bindingsChanged.load());
 
-    rig.set("irenable", 0.0f);
-    rig.set("ampProfile", 1.0f);
-    rig.processor->tunerActive.store(false);
+    rig.set ("irenable", 0.0f);
+    rig.set ("ampProfile", 1.0f);
+    rig.processor->tunerActive.store (false);
     tick();
-    EXPECT_TRUE(amp.cabButtons[4].getToggleState());
-    EXPECT_TRUE(amp.cabBackgrounds[3]->isVisible());
-    EXPECT_EQ(amp.ampProfileLeds->frameIndex, 0);
-    EXPECT_FALSE(Access::tunerOverlay(editor()).tuner->isVisible()) << "no slide-out";
-    EXPECT_FALSE(Access::tunerOverlay(editor()).tunerDimmer->isVisible());
+    EXPECT_TRUE (amp.cabButtons[4].getToggleState());
+    EXPECT_TRUE (amp.cabBackgrounds[3]->isVisible());
+    EXPECT_EQ (amp.ampProfileLeds->frameIndex, 0);
+    EXPECT_FALSE (Access::tunerOverlay (editor()).tuner->isVisible()) << "no slide-out";
+    EXPECT_FALSE (Access::tunerOverlay (editor()).tunerDimmer->isVisible());
 }
 
-TEST_F(EditorTimer, MetersLimitBrokenLevels)
+TEST_F (EditorTimer, MetersLimitBrokenLevels)
 {
-    auto& meters = Access::topStrip(editor()).meterComponents;
+    auto& meters = Access::topStrip (editor()).meterComponents;
     auto& processor = *rig.processor;
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
@@ -72,76 +72,76 @@ TEST_F(EditorTimer, MetersLimitBrokenLevels)
     processor.outputMeterLeft = -0.2f;
     processor.outputMeterRight = 1.5f;
     tick();
-    EXPECT_EQ(meters[0]->frameIndex, 11);
-    EXPECT_EQ(meters[1]->frameIndex, 0);
-    EXPECT_EQ(meters[2]->frameIndex, 0);
-    EXPECT_EQ(meters[3]->frameIndex, 11);
+    EXPECT_EQ (meters[0]->frameIndex, 11);
+    EXPECT_EQ (meters[1]->frameIndex, 0);
+    EXPECT_EQ (meters[2]->frameIndex, 0);
+    EXPECT_EQ (meters[3]->frameIndex, 11);
 
     processor.outputMeterLeft = nan;
     processor.outputMeterRight = 0.5f;
     tick();
-    EXPECT_EQ(meters[2]->frameIndex, 0);
-    EXPECT_EQ(meters[3]->frameIndex, 6);
+    EXPECT_EQ (meters[2]->frameIndex, 0);
+    EXPECT_EQ (meters[3]->frameIndex, 6);
 }
 
-TEST_F(EditorTimer, TheGrillGlowFollowsTheInputAndFadesToExactlyZero)
+TEST_F (EditorTimer, TheGrillGlowFollowsTheInputAndFadesToExactlyZero)
 {
-    auto& glow = *Access::ampPage(editor()).grillGlow;
+    auto& glow = *Access::ampPage (editor()).grillGlow;
     rig.processor->inputMeterLeft = 0.2f;
     rig.processor->inputMeterRight = 0.8f;
     rig.processor->outputMeterLeft = 0.0f;
     for (int i = 0; i < 80; ++i)
         tick();
-    EXPECT_NEAR(Access::grillGlow(editor()).grillGlowLevel, std::pow(0.8f, 0.6f), 1e-4f);
-    EXPECT_NEAR(glow.getGlowAlpha(), std::pow(0.8f, 0.6f), 0.003f);
+    EXPECT_NEAR (Access::grillGlow (editor()).grillGlowLevel, std::pow (0.8f, 0.6f), 1e-4f);
+    EXPECT_NEAR (glow.getGlowAlpha(), std::pow (0.8f, 0.6f), 0.003f);
 
     rig.processor->inputMeterLeft = 0.0f;
     rig.processor->inputMeterRight = 0.0f;
     rig.processor->outputMeterLeft = 1.0f; // the glow follows the input, not the output
     int ticks = 0;
-    while (Access::grillGlow(editor()).grillGlowLevel != 0.0f && ticks < 200)
+    while (Access::grillGlow (editor()).grillGlowLevel != 0.0f && ticks < 200)
     {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(Access::grillGlow(editor()).grillGlowLevel, 0.0f);
-    EXPECT_EQ(glow.getGlowAlpha(), 0.0f);
+    EXPECT_EQ (Access::grillGlow (editor()).grillGlowLevel, 0.0f);
+    EXPECT_EQ (glow.getGlowAlpha(), 0.0f);
 }
 
-TEST_F(EditorTimer, TheTunerSlidesInOver280MsAndSitsOnTopOfThePages)
+TEST_F (EditorTimer, TheTunerSlidesInOver280MsAndSitsOnTopOfThePages)
 {
-    auto& overlay = Access::tunerOverlay(editor());
-    Access::toggleTuner(editor());
-    const auto& canvas = Access::canvas(editor());
-    EXPECT_EQ(overlay.tuner->getY(), canvas.toPixels(-180.0f) + canvas.offsetY);
-    EXPECT_TRUE(overlay.tunerSlideRunning);
-    EXPECT_EQ(editor().getTimerInterval(), 16);
+    auto& overlay = Access::tunerOverlay (editor());
+    Access::toggleTuner (editor());
+    const auto& canvas = Access::canvas (editor());
+    EXPECT_EQ (overlay.tuner->getY(), canvas.toPixels (-180.0f) + canvas.offsetY);
+    EXPECT_TRUE (overlay.tunerSlideRunning);
+    EXPECT_EQ (editor().getTimerInterval(), 16);
 
     const double start = overlay.tunerSlideStartMs;
     while (overlay.tunerSlideRunning && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
     {
-        runMessageLoopFor(10);
+        runMessageLoopFor (10);
         tick();
     }
-    EXPECT_GE(juce::Time::getMillisecondCounterHiRes() - start, 280.0);
-    EXPECT_EQ(overlay.tuner->getBounds(), canvas.toScreenBounds({ 100, 520, 1800, 180 }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 280.0);
+    EXPECT_EQ (overlay.tuner->getBounds(), canvas.toScreenBounds ({ 100, 520, 1800, 180 }));
     tick();
-    EXPECT_EQ(editor().getTimerInterval(), 33);
+    EXPECT_EQ (editor().getTimerInterval(), 33);
 
-    const int tunerIndex = editor().getIndexOfChildComponent(overlay.tuner.get());
-    EXPECT_EQ(editor().getIndexOfChildComponent(overlay.tunerDimmer.get()), tunerIndex - 1);
+    const int tunerIndex = editor().getIndexOfChildComponent (overlay.tuner.get());
+    EXPECT_EQ (editor().getIndexOfChildComponent (overlay.tunerDimmer.get()), tunerIndex - 1);
     for (int i = tunerIndex + 1; i < editor().getNumChildComponents(); ++i)
-        EXPECT_TRUE(editor().getChildComponent(i)->isAlwaysOnTop()) << "child " << i << " above the tuner";
+        EXPECT_TRUE (editor().getChildComponent (i)->isAlwaysOnTop()) << "child " << i << " above the tuner";
 }
 
-TEST_F(EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
+TEST_F (EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
 {
     rig.closeEditor();
-    rig.processor->tunerActive.store(true);
-    rig.editor.reset(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(rig.processor->createEditorIfNeeded()));
-    auto& overlay = Access::tunerOverlay(editor());
-    EXPECT_TRUE(overlay.tuner->isVisible());
-    EXPECT_TRUE(overlay.tunerSlideRunning);
-    const auto resting = Access::canvas(editor()).toScreenBounds({ 100, 520, 1800, 180 });
-    EXPECT_LT(overlay.tuner->getY(), resting.getY()) << "still on its way down";
+    rig.processor->tunerActive.store (true);
+    rig.editor.reset (dynamic_cast<GRIMHALDEAudioProcessorEditor*> (rig.processor->createEditorIfNeeded()));
+    auto& overlay = Access::tunerOverlay (editor());
+    EXPECT_TRUE (overlay.tuner->isVisible());
+    EXPECT_TRUE (overlay.tunerSlideRunning);
+    const auto resting = Access::canvas (editor()).toScreenBounds ({ 100, 520, 1800, 180 });
+    EXPECT_LT (overlay.tuner->getY(), resting.getY()) << "still on its way down";
 }

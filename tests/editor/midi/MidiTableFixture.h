@@ -15,17 +15,17 @@ protected:
     void SetUp() override
     {
         processor = makeProcessorFromFactory();
-        ASSERT_NE(processor, nullptr);
+        ASSERT_NE (processor, nullptr);
     }
 
     MidiBindingTable& table() { return processor->midiBindings; }
 
-    int entry(const juce::String& identifier) { return table().indexOfParameterId(identifier); }
+    int entry (const juce::String& identifier) { return table().indexOfParameterId (identifier); }
 
-    int blockEntry(int slot, int position) { return table().getFirstBlockEntry() + 8 * slot + position; }
+    int blockEntry (int slot, int position) { return table().getFirstBlockEntry() + 8 * slot + position; }
 
     // Pedal numbers 1..7 (0 for an empty slot), first slot first.
-    void setBoard(std::initializer_list<int> pedals)
+    void setBoard (std::initializer_list<int> pedals)
     {
         int chain = 0;
         int shift = 0;
@@ -36,15 +36,15 @@ protected:
             shift += 4;
         }
 
-        setPlainValue(*processor, "pedalChain", static_cast<float>(chain));
+        setPlainValue (*processor, "pedalChain", static_cast<float> (chain));
     }
 
     // Adds a binding to those the table holds.
-    void bind(const juce::String& identifier, int key)
+    void bind (const juce::String& identifier, int key)
     {
         auto mappings = table().saveToState();
-        mappings.appendChild(juce::ValueTree { "Binding", { { "parameter", identifier }, { "key", key } } }, nullptr);
-        table().loadFromState(mappings);
+        mappings.appendChild (juce::ValueTree { "Binding", { { "parameter", identifier }, { "key", key } } }, nullptr);
+        table().loadFromState (mappings);
     }
 
     std::unique_ptr<GRIMHALDEAudioProcessor> processor;

@@ -16,7 +16,7 @@ struct PlacementCase
     juce::Rectangle<int> popup;
 };
 
-TEST(ValuePopupPlacement, SitsAboveTheKnobOrBelowItAndKeepsInsideTheEditor)
+TEST (ValuePopupPlacement, SitsAboveTheKnobOrBelowItAndKeepsInsideTheEditor)
 {
     constexpr int width = 1000;
     constexpr int height = 674;
@@ -38,7 +38,7 @@ TEST(ValuePopupPlacement, SitsAboveTheKnobOrBelowItAndKeepsInsideTheEditor)
     };
 
     for (const auto& placement : cases)
-        EXPECT_EQ(valuePopupBounds(placement.knob, width, height), placement.popup) << placement.what;
+        EXPECT_EQ (valuePopupBounds (placement.knob, width, height), placement.popup) << placement.what;
 }
 
 // Knobs as the editor makes them: attached to the processor's parameters, or plain sliders for a
@@ -49,23 +49,23 @@ protected:
     void SetUp() override
     {
         processor = makeProcessorFromFactory();
-        ASSERT_NE(processor, nullptr);
+        ASSERT_NE (processor, nullptr);
     }
 
-    juce::Slider& attachedKnob(const juce::String& identifier, const char* boardFormat = nullptr)
+    juce::Slider& attachedKnob (const juce::String& identifier, const char* boardFormat = nullptr)
     {
-        auto& knob = *knobs.emplace_back(std::make_unique<juce::Slider>());
-        attachments.push_back(std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        auto& knob = *knobs.emplace_back (std::make_unique<juce::Slider>());
+        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
             processor->getParameterTree(), identifier, knob));
         if (boardFormat != nullptr)
-            knob.getProperties().set("boardFmt", boardFormat);
+            knob.getProperties().set ("boardFmt", boardFormat);
         return knob;
     }
 
-    juce::Slider& plainKnob(double minimum, double maximum, double step)
+    juce::Slider& plainKnob (double minimum, double maximum, double step)
     {
-        auto& knob = *knobs.emplace_back(std::make_unique<juce::Slider>());
-        knob.setRange(minimum, maximum, step);
+        auto& knob = *knobs.emplace_back (std::make_unique<juce::Slider>());
+        knob.setRange (minimum, maximum, step);
         return knob;
     }
 
@@ -83,18 +83,18 @@ struct TextCase
     const char* text;
 };
 
-TEST_F(ValuePopupTextTest, ShowsNumbersNamesBoardSettingsAndNoteDivisions)
+TEST_F (ValuePopupTextTest, ShowsNumbersNamesBoardSettingsAndNoteDivisions)
 {
-    auto& transpose = attachedKnob("transpose");
-    auto& profile = attachedKnob("ampProfile");
-    auto& input = attachedKnob("input");
-    auto& chamberType = attachedKnob("fx2Type");
-    auto& boardType = attachedKnob("fx2Type", "type");
-    auto& echoTime = attachedKnob("fx1Time", "setting");
-    auto& contourBand = attachedKnob("fx3b1k", "setting");
-    auto& drive = attachedKnob("p1Drive", "setting");
-    auto& stepped = plainKnob(1.0, 9.0, 1.0);
-    auto& continuous = plainKnob(0.0, 1.0, 0.0);
+    auto& transpose = attachedKnob ("transpose");
+    auto& profile = attachedKnob ("ampProfile");
+    auto& input = attachedKnob ("input");
+    auto& chamberType = attachedKnob ("fx2Type");
+    auto& boardType = attachedKnob ("fx2Type", "type");
+    auto& echoTime = attachedKnob ("fx1Time", "setting");
+    auto& contourBand = attachedKnob ("fx3b1k", "setting");
+    auto& drive = attachedKnob ("p1Drive", "setting");
+    auto& stepped = plainKnob (1.0, 9.0, 1.0);
+    auto& continuous = plainKnob (0.0, 1.0, 0.0);
 
     const std::vector<TextCase> cases {
         { "transpose has a sign and a unit", &transpose, 3.0, false, "+3 st" },
@@ -122,8 +122,8 @@ TEST_F(ValuePopupTextTest, ShowsNumbersNamesBoardSettingsAndNoteDivisions)
 
     for (const auto& textCase : cases)
     {
-        textCase.knob->setValue(textCase.value, juce::dontSendNotification);
-        EXPECT_EQ(valuePopupText(*textCase.knob, textCase.echoDivision), textCase.text) << textCase.what;
+        textCase.knob->setValue (textCase.value, juce::dontSendNotification);
+        EXPECT_EQ (valuePopupText (*textCase.knob, textCase.echoDivision), textCase.text) << textCase.what;
     }
 }
 
@@ -133,20 +133,21 @@ class ValuePopupListenerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        editor.setSize(1000, 674);
-        unit.setBounds(200, 300, 300, 200);
-        knob.setBounds(50, 40, 80, 90);
-        knob.setRange(0.0, 1.0, 0.0);
-        editor.addAndMakeVisible(unit);
-        unit.addAndMakeVisible(knob);
+        editor.setSize (1000, 674);
+        unit.setBounds (200, 300, 300, 200);
+        knob.setBounds (50, 40, 80, 90);
+        knob.setRange (0.0, 1.0, 0.0);
+        editor.addAndMakeVisible (unit);
+        unit.addAndMakeVisible (knob);
         popup = makeValuePopup();
-        editor.addChildComponent(*popup);
-        editor.addAndMakeVisible(other);
-        listener = std::make_unique<SliderValueListenerImpl>(editor, *popup, [this](const juce::Slider&) { return echo; });
-        knob.addListener(listener.get());
+        editor.addChildComponent (*popup);
+        editor.addAndMakeVisible (other);
+        listener =
+            std::make_unique<SliderValueListenerImpl> (editor, *popup, [this] (const juce::Slider&) { return echo; });
+        knob.addListener (listener.get());
     }
 
-    void TearDown() override { knob.removeListener(listener.get()); }
+    void TearDown() override { knob.removeListener (listener.get()); }
 
     juce::Component editor;
     juce::Component unit;
@@ -157,50 +158,50 @@ protected:
     bool echo = false;
 };
 
-TEST_F(ValuePopupListenerTest, ShownAboveTheDraggedKnobFollowsItsValueAndHidesAtTheEnd)
+TEST_F (ValuePopupListenerTest, ShownAboveTheDraggedKnobFollowsItsValueAndHidesAtTheEnd)
 {
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE (popup->isVisible());
     bool clicksOnPopup = true;
     bool clicksOnChildren = true;
-    popup->getInterceptsMouseClicks(clicksOnPopup, clicksOnChildren);
-    EXPECT_FALSE(clicksOnPopup || clicksOnChildren);
+    popup->getInterceptsMouseClicks (clicksOnPopup, clicksOnChildren);
+    EXPECT_FALSE (clicksOnPopup || clicksOnChildren);
 
-    knob.setValue(0.25, juce::sendNotificationSync);
-    EXPECT_EQ(popup->getText(), "0.25") << "a change without a drag rewrites the hidden text";
-    EXPECT_FALSE(popup->isVisible());
-    EXPECT_EQ(popup->getBounds(), juce::Rectangle<int>());
+    knob.setValue (0.25, juce::sendNotificationSync);
+    EXPECT_EQ (popup->getText(), "0.25") << "a change without a drag rewrites the hidden text";
+    EXPECT_FALSE (popup->isVisible());
+    EXPECT_EQ (popup->getBounds(), juce::Rectangle<int>());
 
-    listener->sliderDragStarted(&knob);
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->getBounds(), juce::Rectangle<int>(250, 310, 80, 24));
-    EXPECT_EQ(editor.getIndexOfChildComponent(popup.get()), editor.getNumChildComponents() - 1) << "in front";
+    listener->sliderDragStarted (&knob);
+    EXPECT_TRUE (popup->isVisible());
+    EXPECT_EQ (popup->getBounds(), juce::Rectangle<int> (250, 310, 80, 24));
+    EXPECT_EQ (editor.getIndexOfChildComponent (popup.get()), editor.getNumChildComponents() - 1) << "in front";
 
-    other.toFront(false);
-    knob.setValue(0.5, juce::sendNotificationSync);
-    EXPECT_EQ(popup->getText(), "0.50");
-    EXPECT_EQ(editor.getIndexOfChildComponent(popup.get()), editor.getNumChildComponents() - 1);
+    other.toFront (false);
+    knob.setValue (0.5, juce::sendNotificationSync);
+    EXPECT_EQ (popup->getText(), "0.50");
+    EXPECT_EQ (editor.getIndexOfChildComponent (popup.get()), editor.getNumChildComponents() - 1);
 
-    unit.setTopLeftPosition(200, -20);
-    knob.setValue(0.75, juce::sendNotificationSync);
-    EXPECT_EQ(popup->getBounds(), juce::Rectangle<int>(250, 116, 80, 24)) << "below a knob at the top";
+    unit.setTopLeftPosition (200, -20);
+    knob.setValue (0.75, juce::sendNotificationSync);
+    EXPECT_EQ (popup->getBounds(), juce::Rectangle<int> (250, 116, 80, 24)) << "below a knob at the top";
 
-    listener->sliderDragEnded(&knob);
-    EXPECT_FALSE(popup->isVisible());
+    listener->sliderDragEnded (&knob);
+    EXPECT_FALSE (popup->isVisible());
 }
 
-TEST_F(ValuePopupListenerTest, AskedWhetherTheKnobShowsTheEchoDivision)
+TEST_F (ValuePopupListenerTest, AskedWhetherTheKnobShowsTheEchoDivision)
 {
-    knob.getProperties().set("boardFmt", "setting");
-    knob.setValue(0.6, juce::sendNotificationSync);
-    EXPECT_EQ(popup->getText(), "6.0");
+    knob.getProperties().set ("boardFmt", "setting");
+    knob.setValue (0.6, juce::sendNotificationSync);
+    EXPECT_EQ (popup->getText(), "6.0");
 
     echo = true;
-    listener->updateValuePopup(&knob);
-    EXPECT_EQ(popup->getText(), "1/8D");
+    listener->updateValuePopup (&knob);
+    EXPECT_EQ (popup->getText(), "1/8D");
 
-    listener->updateValuePopup(nullptr);
-    listener->sliderDragStarted(nullptr);
-    EXPECT_EQ(popup->getText(), "1/8D");
-    EXPECT_FALSE(popup->isVisible());
+    listener->updateValuePopup (nullptr);
+    listener->sliderDragStarted (nullptr);
+    EXPECT_EQ (popup->getText(), "1/8D");
+    EXPECT_FALSE (popup->isVisible());
 }
 } // namespace

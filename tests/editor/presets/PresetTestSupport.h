@@ -26,16 +26,16 @@ class ScopedTemporaryHome
 {
 public:
     ScopedTemporaryHome()
-        : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getChildFile("grimhalde-presets-" + juce::String(::getpid()) + "-"
-                                 + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64())))
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("grimhalde-presets-" + juce::String (::getpid()) + "-"
+                                   + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
     {
         // Tests run in parallel processes: the process id keeps their folders apart.
-        root.getChildFile("home").createDirectory();
-        root.getChildFile("tmp").createDirectory();
-        remember("HOME", root.getChildFile("home").getFullPathName());
-        remember("TMPDIR", root.getChildFile("tmp").getFullPathName());
-        remember("XDG_CONFIG_HOME", {});
+        root.getChildFile ("home").createDirectory();
+        root.getChildFile ("tmp").createDirectory();
+        remember ("HOME", root.getChildFile ("home").getFullPathName());
+        remember ("TMPDIR", root.getChildFile ("tmp").getFullPathName());
+        remember ("XDG_CONFIG_HOME", {});
     }
 
     ~ScopedTemporaryHome()
@@ -43,26 +43,26 @@ public:
         for (const auto& [name, value] : saved)
         {
             if (value.has_value())
-                setenv(name.c_str(), value->c_str(), 1);
+                setenv (name.c_str(), value->c_str(), 1);
             else
-                unsetenv(name.c_str());
+                unsetenv (name.c_str());
         }
         root.deleteRecursively();
     }
 
-    juce::File home() const { return root.getChildFile("home"); }
-    juce::File temporary() const { return root.getChildFile("tmp"); }
-    juce::File presetsFolder() const { return home().getChildFile("Documents/GRIMHALDE/Presets"); }
+    juce::File home() const { return root.getChildFile ("home"); }
+    juce::File temporary() const { return root.getChildFile ("tmp"); }
+    juce::File presetsFolder() const { return home().getChildFile ("Documents/GRIMHALDE/Presets"); }
 
 private:
-    void remember(const std::string& name, const juce::String& value)
+    void remember (const std::string& name, const juce::String& value)
     {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        const char* old = std::getenv (name.c_str());
+        saved.emplace_back (name, old != nullptr ? std::optional<std::string> (old) : std::nullopt);
         if (value.isEmpty())
-            unsetenv(name.c_str());
+            unsetenv (name.c_str());
         else
-            setenv(name.c_str(), value.toRawUTF8(), 1);
+            setenv (name.c_str(), value.toRawUTF8(), 1);
     }
 
     juce::File root;
@@ -75,30 +75,30 @@ private:
 class ScopedImmutable
 {
 public:
-    explicit ScopedImmutable(const juce::File& target) : path(target.getFullPathName().toStdString())
+    explicit ScopedImmutable (const juce::File& target) : path (target.getFullPathName().toStdString())
     {
-        applied = setImmutable(true);
+        applied = setImmutable (true);
     }
 
     ~ScopedImmutable()
     {
         if (applied)
-            setImmutable(false);
+            setImmutable (false);
     }
 
     bool applied = false;
 
 private:
-    bool setImmutable(bool on) const
+    bool setImmutable (bool on) const
     {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        const int descriptor = ::open (path.c_str(), O_RDONLY | O_NONBLOCK);
         if (descriptor < 0)
             return false;
         int flags = 0;
-        bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        bool done = ::ioctl (descriptor, FS_IOC_GETFLAGS, &flags) == 0;
         flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(descriptor);
+        done = done && ::ioctl (descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close (descriptor);
         return done;
     }
 
@@ -112,15 +112,19 @@ class PresetControllerFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        editor.setSize(1000, 674);
+        editor.setSize (1000, 674);
         presets = makeController();
     }
 
     std::unique_ptr<PresetController> makeController()
     {
-        auto controller = std::make_unique<PresetController>(
-            processor->getParameterTree(), editor, label, UserPresetFolder(),
-            [this](const juce::String& title, const juce::String& message) { messages.emplace_back(title, message); });
+        auto controller =
+            std::make_unique<PresetController> (processor->getParameterTree(),
+                                                editor,
+                                                label,
+                                                UserPresetFolder(),
+                                                [this] (const juce::String& title, const juce::String& message)
+                                                { messages.emplace_back (title, message); });
         controller->buildFactoryPresets();
         controller->detectCurrentPreset();
         return controller;
@@ -129,28 +133,28 @@ protected:
     juce::AudioProcessorValueTreeState& parameters() { return processor->getParameterTree(); }
 
     // Every parameter value and the stored name, as text.
-    juce::String soundText() { return presetFileText(ProcessorState::copyParameterState(parameters())); }
+    juce::String soundText() { return presetFileText (ProcessorState::copyParameterState (parameters())); }
 
     // The one open dialog, or null (fails when there are several).
     ModalOverlay* openDialog()
     {
         ModalOverlay* found = nullptr;
         for (auto* child : editor.getChildren())
-            if (auto* overlay = dynamic_cast<ModalOverlay*>(child))
+            if (auto* overlay = dynamic_cast<ModalOverlay*> (child))
             {
-                EXPECT_EQ(found, nullptr) << "more than one dialog open";
+                EXPECT_EQ (found, nullptr) << "more than one dialog open";
                 found = overlay;
             }
         return found;
     }
 
     // The n-th label (0 the title, 1 the message of a confirmation) of the open dialog.
-    juce::String dialogLabel(int index)
+    juce::String dialogLabel (int index)
     {
         int labels = 0;
         if (auto* dialog = openDialog())
             for (auto* child : dialog->getChildren())
-                if (auto* text = dynamic_cast<juce::Label*>(child); text != nullptr && labels++ == index)
+                if (auto* text = dynamic_cast<juce::Label*> (child); text != nullptr && labels++ == index)
                     return text->getText();
         return {};
     }
@@ -159,26 +163,26 @@ protected:
     {
         if (auto* dialog = openDialog())
             for (auto* child : dialog->getChildren())
-                if (auto* field = dynamic_cast<juce::TextEditor*>(child))
+                if (auto* field = dynamic_cast<juce::TextEditor*> (child))
                     return field;
         return nullptr;
     }
 
     // Saves through the dialog as a user does: open it, type, press Save.
-    void saveThroughDialog(const juce::String& typed)
+    void saveThroughDialog (const juce::String& typed)
     {
         presets->onPresetSaveClicked();
         auto* field = dialogField();
-        ASSERT_NE(field, nullptr);
-        field->setText(typed);
-        openDialog()->finishInput(true);
+        ASSERT_NE (field, nullptr);
+        field->setText (typed);
+        openDialog()->finishInput (true);
     }
 
-    juce::File writeFile(const juce::String& name, const juce::String& content)
+    juce::File writeFile (const juce::String& name, const juce::String& content)
     {
         home.presetsFolder().createDirectory();
-        auto file = home.presetsFolder().getChildFile(name);
-        file.replaceWithText(content);
+        auto file = home.presetsFolder().getChildFile (name);
+        file.replaceWithText (content);
         return file;
     }
 

@@ -11,8 +11,8 @@
 struct EditorRig
 {
     EditorRig()
-        : processor(std::make_unique<GRIMHALDEAudioProcessor>()),
-          editor(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(processor->createEditorIfNeeded()))
+        : processor (std::make_unique<GRIMHALDEAudioProcessor>()),
+          editor (dynamic_cast<GRIMHALDEAudioProcessorEditor*> (processor->createEditorIfNeeded()))
     {
     }
 
@@ -22,7 +22,7 @@ struct EditorRig
     {
         if (editor == nullptr)
             return;
-        processor->editorBeingDeleted(editor.get());
+        processor->editorBeingDeleted (editor.get());
         editor.reset();
     }
 
@@ -30,19 +30,19 @@ struct EditorRig
     void reopenEditor()
     {
         closeEditor();
-        editor.reset(dynamic_cast<GRIMHALDEAudioProcessorEditor*>(processor->createEditorIfNeeded()));
+        editor.reset (dynamic_cast<GRIMHALDEAudioProcessorEditor*> (processor->createEditorIfNeeded()));
     }
 
     // Sets a parameter to a plain value from outside the editor (as host automation does).
-    void set(const juce::String& identifier, float plainValue)
+    void set (const juce::String& identifier, float plainValue)
     {
-        auto* parameter = processor->getParameterTree().getParameter(identifier);
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+        auto* parameter = processor->getParameterTree().getParameter (identifier);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
-    float get(const juce::String& identifier) const
+    float get (const juce::String& identifier) const
     {
-        return processor->getParameterTree().getRawParameterValue(identifier)->load();
+        return processor->getParameterTree().getRawParameterValue (identifier)->load();
     }
 
     std::unique_ptr<GRIMHALDEAudioProcessor> processor;

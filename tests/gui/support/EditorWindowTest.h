@@ -19,31 +19,34 @@ protected:
     void TearDown() override;
 
     // Puts the editor on the desktop at this size and lets it paint.
-    void openWindow(int width = 1024, int height = 690);
+    void openWindow (int width = 1024, int height = 690);
     // Runs the message loop so that queued X events, timers and repaints are handled.
-    static void pump(int milliseconds = 150);
+    static void pump (int milliseconds = 150);
 
     // A design-canvas point (0..2000, 0..1348) in screen pixels.
-    juce::Point<int> screenPoint(float designX, float designY) const;
+    juce::Point<int> screenPoint (float designX, float designY) const;
     // Centre of a component in screen pixels.
-    static juce::Point<int> screenCentre(const juce::Component& component);
+    static juce::Point<int> screenCentre (const juce::Component& component);
 
     // Mouse actions through the X server; button 1 is left, 3 right.
-    void clickAt(juce::Point<int> screen, int button = 1);
-    void clickAtDesign(float designX, float designY, int button = 1) { clickAt(screenPoint(designX, designY), button); }
-    void dragFrom(juce::Point<int> from, juce::Point<int> to, int button = 1, int steps = 10);
-    void dragAtDesign(float fromX, float fromY, float toX, float toY, int button = 1, int steps = 10)
+    void clickAt (juce::Point<int> screen, int button = 1);
+    void clickAtDesign (float designX, float designY, int button = 1)
     {
-        dragFrom(screenPoint(fromX, fromY), screenPoint(toX, toY), button, steps);
+        clickAt (screenPoint (designX, designY), button);
+    }
+    void dragFrom (juce::Point<int> from, juce::Point<int> to, int button = 1, int steps = 10);
+    void dragAtDesign (float fromX, float fromY, float toX, float toY, int button = 1, int steps = 10)
+    {
+        dragFrom (screenPoint (fromX, fromY), screenPoint (toX, toY), button, steps);
     }
 
     // Writes the editor's part of the display to <build>/tests/gui/screenshots/<name>.png and returns the file.
-    juce::File screenshot(const juce::String& name);
+    juce::File screenshot (const juce::String& name);
     // The screenshot folder (created on first use).
     static juce::File screenshotFolder();
 
     // Runs xdotool with these arguments; false when it fails.
-    static bool xdotool(std::initializer_list<std::string> arguments);
+    static bool xdotool (std::initializer_list<std::string> arguments);
 
     GRIMHALDEAudioProcessorEditor& editor() { return *rig->editor; }
     GRIMHALDEAudioProcessor& processor() { return *rig->processor; }

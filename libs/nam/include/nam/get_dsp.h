@@ -14,5 +14,5 @@ namespace nam
 // Throws ModelError for anything malformed or unsupported, and for an architecture whose factory
 // has not been registered (see nam/architectures.h). The model still needs a Reset before it
 // processes audio.
-std::unique_ptr<DSP> get_dsp(const nlohmann::json& modelFile);
+std::unique_ptr<DSP> get_dsp (const nlohmann::json& modelFile);
 } // namespace nam

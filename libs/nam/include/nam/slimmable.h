@@ -10,11 +10,11 @@ public:
     virtual ~SlimmableModel() = default;
 
     // size runs from 0 (the smallest model) to 1 (the full model).
-    virtual void SetSlimmableSize(double size) = 0;
+    virtual void SetSlimmableSize (double size) = 0;
 
 protected:
     SlimmableModel() = default;
-    SlimmableModel(const SlimmableModel&) = default;
-    SlimmableModel& operator=(const SlimmableModel&) = default;
+    SlimmableModel (const SlimmableModel&) = default;
+    SlimmableModel& operator= (const SlimmableModel&) = default;
 };
 } // namespace nam

@@ -15,27 +15,27 @@ public:
     PlanarBuffer() = default;
 
     // The channel pointers point into this object's own storage, so a copy would alias it.
-    PlanarBuffer(const PlanarBuffer&) = delete;
-    PlanarBuffer& operator=(const PlanarBuffer&) = delete;
-    PlanarBuffer(PlanarBuffer&&) noexcept = default;
-    PlanarBuffer& operator=(PlanarBuffer&&) noexcept = default;
+    PlanarBuffer (const PlanarBuffer&) = delete;
+    PlanarBuffer& operator= (const PlanarBuffer&) = delete;
+    PlanarBuffer (PlanarBuffer&&) noexcept = default;
+    PlanarBuffer& operator= (PlanarBuffer&&) noexcept = default;
 
-    void Allocate(std::size_t numChannels, std::size_t numFrames)
+    void Allocate (std::size_t numChannels, std::size_t numFrames)
     {
-        samples.assign(numChannels * numFrames, Sample{});
-        pointers.resize(numChannels);
+        samples.assign (numChannels * numFrames, Sample {});
+        pointers.resize (numChannels);
         for (std::size_t c = 0; c < numChannels; ++c)
             pointers[c] = samples.data() + c * numFrames;
         frameCapacity = numFrames;
     }
 
-    bool Holds(std::size_t numChannels, std::size_t numFrames) const noexcept
+    bool Holds (std::size_t numChannels, std::size_t numFrames) const noexcept
     {
         return numChannels <= pointers.size() && numFrames <= frameCapacity;
     }
 
-    Sample* Channel(std::size_t channel) noexcept { return pointers[channel]; }
-    const Sample* Channel(std::size_t channel) const noexcept { return pointers[channel]; }
+    Sample* Channel (std::size_t channel) noexcept { return pointers[channel]; }
+    const Sample* Channel (std::size_t channel) const noexcept { return pointers[channel]; }
     Sample** Pointers() noexcept { return pointers.data(); }
 
 private:

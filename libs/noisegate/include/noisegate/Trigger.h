@@ -30,25 +30,25 @@ public:
 
     // Takes effect from the next Process call. Times and a ratio that are negative or not finite
     // count as 0; a threshold that is not finite turns the reduction off.
-    void SetParams(const TriggerParams& newParams) noexcept;
+    void SetParams (const TriggerParams& newParams) noexcept;
     // A rate that is not a positive finite number counts as not set: the detector and the
     // smoother then follow each sample without rate limits.
-    void SetSampleRate(double newSampleRate) noexcept;
+    void SetSampleRate (double newSampleRate) noexcept;
 
     // Sizes the internal buffers for up to maxChannels x maxFrames and resets every channel, so
     // the next block starts with the gate closed. Allocates, as AddListener may: call both
     // before processing, never on the audio thread while it runs.
-    void Prepare(std::size_t maxChannels, std::size_t maxFrames);
+    void Prepare (std::size_t maxChannels, std::size_t maxFrames);
 
     // Registers a gain stage to receive the reduction of every block. Registering the same stage
     // again changes nothing. The stage must outlive this trigger or its processing.
-    void AddListener(Gain* listener);
+    void AddListener (Gain* listener);
 
     // Measures numChannels x numFrames samples (planar), sends the gain reduction to every
     // listener and returns this object's copy of the input. A change of channel count resets all
     // channels. A block larger than the prepared capacity is not measured: the listeners are told
     // there is no reduction and the input pointers come back.
-    float** Process(float** inputs, std::size_t numChannels, std::size_t numFrames) noexcept;
+    float** Process (float** inputs, std::size_t numChannels, std::size_t numFrames) noexcept;
 
 private:
     struct ChannelState
@@ -72,9 +72,12 @@ private:
     };
 
     BlockCoefficients ComputeCoefficients() const noexcept;
-    void ResetChannels(std::size_t numChannels, double minimumGainDb) noexcept;
-    static void RunChannel(ChannelState& state, const float* input, double* reductionDb,
-                           std::size_t numFrames, const BlockCoefficients& k) noexcept;
+    void ResetChannels (std::size_t numChannels, double minimumGainDb) noexcept;
+    static void RunChannel (ChannelState& state,
+                            const float* input,
+                            double* reductionDb,
+                            std::size_t numFrames,
+                            const BlockCoefficients& k) noexcept;
 
     TriggerParams params;
     double sampleRate = 0.0;

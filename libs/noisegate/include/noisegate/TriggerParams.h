@@ -7,10 +7,14 @@ namespace dsp::noise_gate
 class TriggerParams
 {
 public:
-    TriggerParams(double time, double threshold, double ratio, double openTime, double holdTime,
-                  double closeTime) noexcept
-        : halfLifeSeconds(time), thresholdDb(threshold), reductionRatio(ratio),
-          openSeconds(openTime), holdSeconds(holdTime), closeSeconds(closeTime)
+    TriggerParams (
+        double time, double threshold, double ratio, double openTime, double holdTime, double closeTime) noexcept
+        : halfLifeSeconds (time),
+          thresholdDb (threshold),
+          reductionRatio (ratio),
+          openSeconds (openTime),
+          holdSeconds (holdTime),
+          closeSeconds (closeTime)
     {
     }
 
