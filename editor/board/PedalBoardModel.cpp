@@ -160,7 +160,8 @@ void PedalBoardModel::mouseMove (juce::Point<float> position)
         hover = board::hitTestSlotHandle (boardSlots, host.toDesignPoint (position));
 
         // The body of an occupied slot is the pedal itself: no hover there.
-        if (hover.handle == board::handleBody && board::isPedal (boardSlots[(size_t) hover.slot]))
+        if (board::isSlot (hover.slot) && hover.handle == board::handleBody
+            && board::isPedal (boardSlots[(size_t) hover.slot]))
             hover = {};
     }
 

@@ -280,6 +280,12 @@ TEST_F (PedalBoardModelTest, HoverFollowsHandlesAndEmptySlotsOnly)
     model.mouseMove ({ 705, 705 });
     EXPECT_EQ (host.boardRepaints, repaints) << "an unchanged hover repaints nothing";
 
+    // Away from every slot the hit test names no slot; nothing may be looked up for it.
+    model.mouseMove ({ 1000, 100 });
+    EXPECT_EQ (model.hoverSlot, -1);
+    EXPECT_EQ (model.hoverHandle, -1);
+
+    model.mouseMove ({ 700, 700 });
     model.mouseExit();
     EXPECT_EQ (model.hoverSlot, -1);
 
