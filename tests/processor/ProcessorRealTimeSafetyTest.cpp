@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <xmmintrin.h>
@@ -44,13 +45,16 @@ public:
 class HostListener : public juce::AudioProcessorListener
 {
 public:
+    // The lock-holding threads also change parameters, so calls can come from several threads.
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
     {
+        const std::lock_guard<std::mutex> guard (mutex);
         onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
         changed.insert (index);
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
+    std::mutex mutex;
     std::set<int> changed;
     bool onMessageThread = true;
 };
