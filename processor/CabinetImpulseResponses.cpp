@@ -35,7 +35,7 @@ std::atomic<CabinetImpulseResponses::EngineDestructionObserver> engineDestructio
 
 struct EngineDeleter
 {
-    void operator() (juce::dsp::Convolution* engine) const
+    void operator() (CabinetImpulseResponses::Engine* engine) const
     {
         if (auto observer = engineDestructionObserver.load())
             observer (*engine);
@@ -72,15 +72,7 @@ void CabinetImpulseResponses::setEngineDestructionObserver (EngineDestructionObs
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEngine()
 {
-    return std::shared_ptr<Engine> (new Engine (convolutionQueue), EngineDeleter {});
-}
-
-juce::dsp::ProcessSpec CabinetImpulseResponses::processSpec() const
-{
-    // Always partitioned for the longest run, whatever the host's block: an engine prepared for
-    // runs of a sample or two would do a multiply-add per response sample for every sample, far
-    // slower than real time with a long response. Shorter runs go through it as well.
-    return { preparedSampleRate, static_cast<juce::uint32> (longestEngineRun), 2 };
+    return std::shared_ptr<Engine> (new Engine(), EngineDeleter {});
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine>
@@ -91,18 +83,16 @@ CabinetImpulseResponses::createBuiltInConvolution (const juce::String& resourceN
     if (memory == nullptr)
         return {};
 
-    // The data is compiled in, so it outlives the engine that reads it on the loader thread.
     auto engine = makeEngine();
-    engine->loadImpulseResponse (
-        memory->getData(), memory->getDataSize(), Engine::Stereo::yes, Engine::Trim::no, 0, Engine::Normalise::yes);
+    if (!engine->setResponseFromAudioData (memory->getData(), memory->getDataSize(), Engine::Level::normalised))
+        return {};
     return engine;
 }
 
-void CabinetImpulseResponses::prepare (double sampleRate, int blockSize)
+void CabinetImpulseResponses::prepare (double sampleRate)
 {
     const std::lock_guard<std::mutex> lock (loaderLock);
     preparedSampleRate = sampleRate;
-    preparedBlockSize = std::max (1, blockSize);
 
     publishedUserCabinet.emptyRetireList();
 
@@ -110,12 +100,12 @@ void CabinetImpulseResponses::prepare (double sampleRate, int blockSize)
     {
         auto engine = createBuiltInConvolution ("CAB" + juce::String (i + 1) + ".wav");
         if (engine != nullptr)
-            engine->prepare (processSpec());
+            engine->prepare (sampleRate);
         builtInCabinets[static_cast<size_t> (i)] = std::move (engine);
     }
 
     if (auto user = publishedUserCabinet.load())
-        user->prepare (processSpec());
+        user->prepare (sampleRate);
     else if (customIrPath.isNotEmpty())
     {
         if (juce::File::isAbsolutePath (customIrPath))
@@ -186,10 +176,9 @@ bool CabinetImpulseResponses::loadWhileLocked (const juce::File& file)
         response.applyGain (static_cast<float> (std::pow (10.0, gainDb / 20.0)));
 
         auto engine = makeEngine();
-        engine->loadImpulseResponse (
-            std::move (response), rate, Engine::Stereo::yes, Engine::Trim::no, Engine::Normalise::no);
-        if (preparedSampleRate > 0.0 && preparedBlockSize > 0)
-            engine->prepare (processSpec());
+        engine->setResponse (std::move (response), rate, Engine::Level::asGiven);
+        if (preparedSampleRate > 0.0)
+            engine->prepare (preparedSampleRate);
 
         customIrPath = path;
         publishedUserCabinet.publish (std::move (engine));
@@ -334,20 +323,8 @@ void CabinetImpulseResponses::process (int choice, const juce::dsp::AudioBlock<f
         return;
     jassert (block.getNumChannels() <= 2);
 
-    processInRuns (*engine, block, preparedBlockSize);
-}
-
-void CabinetImpulseResponses::processInRuns (Engine& engine,
-                                             const juce::dsp::AudioBlock<float>& block,
-                                             int runLength) noexcept
-{
-    const auto run = static_cast<size_t> (std::clamp (runLength, 1, longestEngineRun));
-    const auto total = block.getNumSamples();
-    for (size_t start = 0; start < total; start += run)
-    {
-        auto part = block.getSubBlock (start, std::min (run, total - start));
-        engine.process (juce::dsp::ProcessContextReplacing<float> (part));
-    }
+    auto inPlace = block;
+    engine->process (juce::dsp::ProcessContextReplacing<float> (inPlace));
 }
 
 double

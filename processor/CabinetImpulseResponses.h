@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dsp/convolution/CabinetConvolution.h"
 #include "processor/RetiringHandOver.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <functional>
@@ -12,7 +12,7 @@
 #include <vector>
 
 // The cabinet convolution engines: the three built-in responses ("CAB1.wav" .. "CAB3.wav", choices
-// 1 to 3) and the user's response file (choice 4), all on one background loader thread.
+// 1 to 3) and the user's response file (choice 4).
 //
 // Threads:
 //  - prepare/release run while no piece is processed (the thread that starts and stops audio);
@@ -25,13 +25,13 @@
 // it replaces waits on a retire list, under the retire lock the owner shares with its other
 // retired objects, until only the list holds it; the owner's retire timer then frees it here.
 //
-// The framework's convolution builds its queued responses inside prepare on the calling thread, so
-// an engine is complete (with its response) when prepare returns: the built-in engines are ready for
-// the first piece, and a user response is built on the loading thread before it is published.
+// An engine is built on the thread that prepares or loads it, so it is complete (with its response)
+// when prepare returns: the built-in engines are ready for the first piece, and a user response is
+// built on the loading thread before it is published.
 class CabinetImpulseResponses
 {
 public:
-    using Engine = juce::dsp::Convolution;
+    using Engine = morvak::dsp::CabinetConvolution;
 
     static constexpr int numBuiltInCabinets = 3;
     static constexpr int userCabinetChoice = 4;
@@ -45,10 +45,10 @@ public:
     CabinetImpulseResponses (const CabinetImpulseResponses&) = delete;
     CabinetImpulseResponses& operator= (const CabinetImpulseResponses&) = delete;
 
-    // Makes the three built-in engines anew for this rate and block size (an embedded response that
+    // Makes the three built-in engines anew for this rate (an embedded response that
     // cannot be opened leaves its choice empty), then prepares the user engine again, or loads it
     // from the stored path when there is none yet. Empties the retire list.
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double sampleRate);
 
     // Drops the built-in engines and empties the retire list; the user engine and path stay.
     void release();
@@ -80,19 +80,9 @@ public:
     // Audio thread: the engine of a choice (1..3 built-in, 4 the user engine in use), null for none.
     Engine* getEngine (int choice) const noexcept;
 
-    // Audio thread: convolves a block of one or two channels in place with the engine of a choice,
-    // in runs no longer than the prepared block size. Nothing happens without an engine.
+    // Audio thread: convolves a block of one or two channels in place with the engine of a choice.
+    // Nothing happens without an engine.
     void process (int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
-
-    // The engines are prepared for, and handed, runs of at most this many samples. For such runs
-    // an engine transforms 128 points at a time, and the FFT library does transforms of up to
-    // 128 points in place without scratch memory; longer ones allocate a scratch buffer on every
-    // transform, which the audio thread must never do. Short runs also keep the transforms cheap.
-    static constexpr int longestEngineRun = 32;
-
-    // Convolves a block in place with an engine in runs no longer than runLength (at least 1) and
-    // longestEngineRun.
-    static void processInRuns (Engine& engine, const juce::dsp::AudioBlock<float>& block, int runLength) noexcept;
 
     // Loudness figure of a response: the mean squared magnitude, in dB, of the first n samples'
     // discrete Fourier sums at 24 frequencies from 100 Hz to 5 kHz (those below half the rate), over
@@ -109,13 +99,9 @@ private:
     std::shared_ptr<Engine> createBuiltInConvolution (const juce::String& resourceName);
     bool loadWhileLocked (const juce::File& file);
     bool readResponse (const juce::File& file, juce::AudioBuffer<float>& response, double& rate, juce::String& failure);
-    juce::dsp::ProcessSpec processSpec() const;
 
     // Serialises the loading side (prepare, release, loading, the path) across threads.
     mutable std::mutex loaderLock;
-
-    // Declared before the engines, so it outlives them: destroying it stops the loader thread.
-    juce::dsp::ConvolutionMessageQueue convolutionQueue { 1000 };
 
     std::array<std::shared_ptr<Engine>, numBuiltInCabinets> builtInCabinets;
     RetiringHandOver<Engine> publishedUserCabinet;
@@ -124,5 +110,4 @@ private:
     juce::String customIrPath;
 
     double preparedSampleRate = 0.0; // 0 until the first prepare: a user engine then waits for it
-    int preparedBlockSize = 0;
 };

@@ -78,11 +78,8 @@ float CabinetStage::trimTargetInUse (const Engines& engines, bool ampSectionRan,
     return trimTargetOfRoad (engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
 }
 
-void CabinetStage::prepare (
-    int subBlockSize, float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile)
+void CabinetStage::prepare (float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile)
 {
-    cabinetSubBlock = juce::jmax (1, subBlockSize);
-
     const int choice = clampedChoice (irChoice);
     cabinetResponseInUse = choice;
     cabinetEnabledInUse = irEnabled && engines[static_cast<size_t> (choice)] != nullptr;
@@ -105,20 +102,17 @@ void CabinetStage::switchTo (int wanted, const Engines& engines, int numSamples)
 
     int settleSamples = numSamples;
     if (auto* engine = wanted != 0 ? engines[static_cast<size_t> (wanted)] : nullptr)
-        settleSamples = juce::jmax (256, engine->getLatency() + engine->getCurrentIRSize());
+        settleSamples = juce::jmax (256, engine->getCurrentIRSize());
 
     cabinetWaitSamples = settleSamples;
     cabinetWaitPieces = minimumWaitPieces;
 }
 
-void CabinetStage::convolve (juce::AudioBuffer<float>& piece,
-                             int numSamples,
-                             int channels,
-                             juce::dsp::Convolution& engine) const
+void CabinetStage::convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, Engine& engine)
 {
-    const juce::dsp::AudioBlock<float> block (
+    juce::dsp::AudioBlock<float> block (
         piece.getArrayOfWritePointers(), static_cast<size_t> (channels), static_cast<size_t> (numSamples));
-    CabinetImpulseResponses::processInRuns (engine, block, cabinetSubBlock);
+    engine.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
 void CabinetStage::process (juce::AudioBuffer<float>& piece,
@@ -129,7 +123,7 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
                             const Engines& engines,
                             float ampShare,
                             float ampProfile,
-                            juce::dsp::Convolution* outgoingUser)
+                            Engine* outgoingUser)
 {
     if (numSamples <= 0)
         return;
@@ -191,7 +185,7 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
             break;
     }
 
-    juce::dsp::Convolution* engine =
+    Engine* engine =
         cabinetEnabledInUse ? engines[static_cast<size_t> (cabinetResponseInUse)] : nullptr;
     // Until the switch, the replaced user engine goes on sounding while it fades.
     if (userReplaced && state != FadeState::waiting)

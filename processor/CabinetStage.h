@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "dsp/convolution/CabinetConvolution.h"
 
 #include <array>
 
@@ -11,15 +11,15 @@ class CabinetStage
 public:
     // Engines by cabinet choice: 1 to 3 the embedded responses, 4 the user's; index 0 is unused.
     // A null entry means that choice has no engine and acts as no cabinet.
-    using Engines = std::array<juce::dsp::Convolution*, 5>;
+    using Engine = morvak::dsp::CabinetConvolution;
+    using Engines = std::array<Engine*, 5>;
 
     static constexpr int fadePieces = 2;
     static constexpr int minimumWaitPieces = 1;
 
     // Sets the starting point after preparation: the current choice is taken at once, without a
     // fade, and the trim gain starts at the first piece's full target so no ramp follows.
-    void prepare (int subBlockSize,
-                  float irChoice,
+    void prepare (float irChoice,
                   bool irEnabled,
                   const Engines& engines,
                   bool ampSectionRuns,
@@ -38,7 +38,7 @@ public:
                   const Engines& engines,
                   float ampShare,
                   float ampProfile,
-                  juce::dsp::Convolution* outgoingUser = nullptr);
+                  Engine* outgoingUser = nullptr);
 
     // The trim target in linear gain for choice i (0 none, 1 to 4) with the amplifier section's
     // share (1 with it, 0 without, between the two along a fade).
@@ -63,17 +63,16 @@ public:
     bool enabledInUse() const noexcept { return cabinetEnabledInUse; }
     float fadeGain() const noexcept { return cabinetFadeGain; }
     // The engine the last piece was convolved with, or null.
-    const juce::dsp::Convolution* heardEngine() const noexcept { return engineHeard; }
+    const Engine* heardEngine() const noexcept { return engineHeard; }
 
 private:
     static float trimTargetOfRoad (int choice, bool ampSectionRan, float ampProfile);
     void switchTo (int wanted, const Engines& engines, int numSamples);
-    void convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, juce::dsp::Convolution& engine) const;
+    static void convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, Engine& engine);
 
     int cabinetResponseInUse = 1;
     bool cabinetEnabledInUse = true;
     float cabinetGain = 1.0f;
-    int cabinetSubBlock = 512;
     int cabinetWaitPieces = 0;
     // The silent wait is counted in samples as well as pieces, so a switch made on a short piece
     // still waits for the whole latency and response of the new engine, and no longer.
@@ -84,5 +83,5 @@ private:
     // the cabinet off) is taken at once when its engine arrives late.
     bool heardSincePrepare = false;
     int preparedChoice = 0;
-    const juce::dsp::Convolution* engineHeard = nullptr;
+    const Engine* engineHeard = nullptr;
 };

@@ -48,7 +48,7 @@ void GRIMHALDEAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     pendingAmpIndex.store (ampIndex);
 
     ampWindows.prepare (sampleRate, samplesPerBlock, ampIndex, stereoMainBuses);
-    cabinets.prepare (sampleRate, samplesPerBlock);
+    cabinets.prepare (sampleRate);
 
     gateChannelPointers.assign (2, nullptr);
     noiseGateTrigger.Prepare (2, static_cast<std::size_t> (workCapacity));
@@ -68,12 +68,8 @@ void GRIMHALDEAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     ampRoad.prepare (sampleRate, latency, workCapacity, !ampSectionRuns);
     chainRoad.prepare (sampleRate, latency, workCapacity, isOn (bypassParam));
     hostBypassDelay.prepare (latency, workCapacity);
-    cabinetStage.prepare (samplesPerBlock,
-                          irChoiceParam->load(),
-                          isOn (irEnableParam),
-                          cabinetEngines(),
-                          ampSectionRuns,
-                          ampProfileParam->load());
+    cabinetStage.prepare (
+        irChoiceParam->load(), isOn (irEnableParam), cabinetEngines(), ampSectionRuns, ampProfileParam->load());
 }
 
 void GRIMHALDEAudioProcessor::releaseResources()

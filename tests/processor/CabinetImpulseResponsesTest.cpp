@@ -172,7 +172,7 @@ using CabinetImpulseResponsesTest = CabinetFixture;
 
 TEST_F (CabinetImpulseResponsesTest, EachBuiltInEngineOutputsItsEmbeddedResponse)
 {
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     for (int choice = 1; choice <= 3; ++choice)
     {
         const auto name = "CAB" + juce::String (choice) + ".wav";
@@ -187,9 +187,9 @@ TEST_F (CabinetImpulseResponsesTest, EachBuiltInEngineOutputsItsEmbeddedResponse
         auto* engine = cabinets.getEngine (choice);
         ASSERT_NE (engine, nullptr) << name;
         EXPECT_EQ (engine->getCurrentIRSize(), length) << name;
-        const int latency = engine->getLatency();
+        const int latency = 0;
 
-        // Pieces longer than the prepared block size run through the engine in several runs.
+        // Pieces longer than the engine's largest partition, and not a multiple of any.
         const auto output = impulseResponseOf (choice, latency + length + 1024, 1500);
 
         // The engine normalises the response by one factor for both channels: fit it, then compare.
@@ -221,13 +221,13 @@ TEST_F (CabinetImpulseResponsesTest, EachBuiltInEngineOutputsItsEmbeddedResponse
 TEST_F (CabinetImpulseResponsesTest, PrepareMakesTheBuiltInEnginesAnewAndReleaseDropsThemButKeepsTheUserResponse)
 {
     const auto file = goodFile ("user.wav");
-    cabinets.prepare (48000.0, 256);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (file));
     auto* first = cabinets.getEngine (1);
     ASSERT_NE (first, nullptr);
 
     const int destroyedBefore = enginesDestroyed;
-    cabinets.prepare (44100.0, 128);
+    cabinets.prepare (44100.0);
     EXPECT_EQ (enginesDestroyed - destroyedBefore, 3) << "the previous built-in engines go on the preparing thread";
     for (int choice = 1; choice <= 4; ++choice)
         EXPECT_NE (cabinets.getEngine (choice), nullptr) << choice;
@@ -245,7 +245,7 @@ TEST_F (CabinetImpulseResponsesTest, MonoFileAt44100IsCutToFourSecondsResampledA
 {
     // Ten seconds of a quiet mono response at 44.1 kHz in a 48 kHz session.
     const auto file = goodFile ("mono44k.wav", 1, 441000, 44100.0, 0.001f);
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (file));
 
     auto* engine = userEngineInUse();
@@ -304,7 +304,7 @@ TEST_F (CabinetImpulseResponsesTest, UserFileLoadsBeforeTheFirstPrepareAndIsPrep
     auto* engine = userEngineInUse();
     ASSERT_NE (engine, nullptr);
 
-    cabinets.prepare (48000.0, 256);
+    cabinets.prepare (48000.0);
     EXPECT_EQ (userEngineInUse(), engine) << "the same engine, prepared again";
     EXPECT_EQ (engine->getCurrentIRSize(), 1024);
     const auto output = impulseResponseOf (CabinetImpulseResponses::userCabinetChoice, 2048, 256);
@@ -316,14 +316,14 @@ TEST_F (CabinetImpulseResponsesTest, PrepareLoadsTheStoredPathWhenNoUserEngineEx
 {
     const auto file = goodFile ("stored.wav");
     cabinets.setCustomIrPath (file.getFullPathName());
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     EXPECT_NE (userEngineInUse(), nullptr);
     EXPECT_EQ (cabinets.getCustomIrPath(), file.getFullPathName());
 
     CabinetImpulseResponses other (retireLock, [] {});
     const auto missing = folder.getChildFile ("gone.wav").getFullPathName();
     other.setCustomIrPath (missing);
-    other.prepare (48000.0, 512);
+    other.prepare (48000.0);
     other.updateUserEngine();
     EXPECT_EQ (other.getEngine (CabinetImpulseResponses::userCabinetChoice), nullptr);
     EXPECT_EQ (other.getCustomIrPath(), missing) << "a saved path whose file is gone stays";
@@ -332,7 +332,7 @@ TEST_F (CabinetImpulseResponsesTest, PrepareLoadsTheStoredPathWhenNoUserEngineEx
 TEST_F (CabinetImpulseResponsesTest, ReplacedEngineIsFreedByTheRetireStepOnlyOnceTheAudioSideLetGo)
 {
     const auto file = goodFile ("twice.wav");
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (file));
     auto* first = userEngineInUse();
     EXPECT_EQ (retirements, 0);
@@ -363,14 +363,14 @@ TEST_F (CabinetImpulseResponsesTest, PrepareAfterAReplacementLeavesNoRetiredEngi
 {
     const auto first = goodFile ("first.wav", 2, 1024, 48000.0, 0.3f, 1);
     const auto second = goodFile ("second.wav", 2, 1024, 48000.0, 0.3f, 2);
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (first));
     userEngineInUse();
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (second));
 
     // Audio stops and starts again before the retire step ran: the retire list is emptied, and the
     // audio side's reference to the first engine must not be the one left to free it.
-    cabinets.prepare (48000.0, 512);
+    cabinets.prepare (48000.0);
     EXPECT_FALSE (cabinets.hasRetiredEngines());
     const int destroyedBefore = enginesDestroyed;
     isAudioThread = true;
@@ -383,7 +383,7 @@ TEST_F (CabinetImpulseResponsesTest, PrepareAfterAReplacementLeavesNoRetiredEngi
 TEST_F (CabinetImpulseResponsesTest, AudioSideAllocatesNothing)
 {
     const auto file = goodFile ("user.wav");
-    cabinets.prepare (48000.0, 256);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (file));
     juce::AudioBuffer<float> buffer (2, 1000);
     buffer.clear();
@@ -483,7 +483,7 @@ class CabinetBadFile : public CabinetFixture, public ::testing::WithParamInterfa
 TEST_P (CabinetBadFile, FailsWithALogLineAndKeepsTheResponseInUse)
 {
     const auto good = goodFile ("good.wav", 2, 512);
-    cabinets.prepare (48000.0, 128);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (good));
     auto* engine = userEngineInUse();
     const auto before = impulseResponseOf (CabinetImpulseResponses::userCabinetChoice, 1024, 128);
@@ -522,7 +522,7 @@ TEST_F (CabinetImpulseResponsesConcurrency, ReplacingTheUserResponseWhileAudioRu
 {
     const juce::File files[] = { goodFile ("a.wav", 2, 1024, 48000.0, 0.3f, 1),
                                  goodFile ("b.wav", 1, 700, 44100.0, 0.2f, 2) };
-    cabinets.prepare (48000.0, 64);
+    cabinets.prepare (48000.0);
     ASSERT_TRUE (cabinets.loadCustomImpulseResponse (files[0]));
 
     std::atomic<bool> stop { false };

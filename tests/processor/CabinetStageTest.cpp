@@ -44,20 +44,16 @@ protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
-    std::unique_ptr<juce::dsp::Convolution> makeEngine (int responseLength)
+    std::unique_ptr<CabinetStage::Engine> makeEngine (int responseLength)
     {
         juce::AudioBuffer<float> response (2, responseLength);
         response.clear();
         response.setSample (0, 0, 1.0f);
         response.setSample (1, 0, 1.0f);
 
-        auto engine = std::make_unique<juce::dsp::Convolution> (juce::dsp::Convolution::NonUniform { blockSize });
-        engine->loadImpulseResponse (std::move (response),
-                                     sampleRate,
-                                     juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::no,
-                                     juce::dsp::Convolution::Normalise::no);
-        engine->prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 });
+        auto engine = std::make_unique<CabinetStage::Engine>();
+        engine->setResponse (std::move (response), sampleRate, CabinetStage::Engine::Level::asGiven);
+        engine->prepare (sampleRate);
         return engine;
     }
 
@@ -67,7 +63,7 @@ protected:
             engine = makeEngine (responseLength);
         for (size_t choice = 1; choice <= 4; ++choice)
             engines[choice] = owned[choice - 1].get();
-        stage.prepare (blockSize, 1.0f, true, engines, true, 5.0f);
+        stage.prepare (1.0f, true, engines, true, 5.0f);
     }
 
     // Runs one piece of a constant signal and returns its last sample of channel 0.
@@ -81,7 +77,7 @@ protected:
         return piece.getSample (0, numSamples - 1);
     }
 
-    std::array<std::unique_ptr<juce::dsp::Convolution>, 4> owned;
+    std::array<std::unique_ptr<CabinetStage::Engine>, 4> owned;
     CabinetStage::Engines engines {};
     CabinetStage stage;
     bool lastPieceSilent = false;
@@ -133,7 +129,7 @@ TEST_F (CabinetStageSwitching, ShortSwitchingPieceWaitsForTheResponseOnlyOnce)
         pieceLength = blockSize;
     }
 
-    const int settle = juce::jmax (256, owned[1]->getLatency() + owned[1]->getCurrentIRSize());
+    const int settle = juce::jmax (256, owned[1]->getCurrentIRSize());
     EXPECT_GE (silentSamples, settle);
     EXPECT_LT (silentSamples, settle + blockSize + 16);
     EXPECT_EQ (stage.fadeState(), CabinetStage::FadeState::idle);
