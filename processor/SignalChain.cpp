@@ -74,7 +74,7 @@ void SignalChain::prepare (double sampleRate, int blockSize, int workCapacity, b
     postAmpEqualiser.prepare (sampleRate);
 
     ampWindows.prepare (sampleRate, blockSize, roundProfileIndex (ampProfileParam->load()), stereoMainBuses);
-    cabinets.prepare (sampleRate, blockSize);
+    cabinets.prepare (sampleRate);
 
     gateChannelPointers.assign (2, nullptr);
     noiseGateTrigger.Prepare (2, static_cast<std::size_t> (workCapacity));
@@ -91,12 +91,8 @@ void SignalChain::prepare (double sampleRate, int blockSize, int workCapacity, b
     const int latency = ampRunner.getLatencySamples();
     ampRoad.prepare (sampleRate, latency, workCapacity, !ampSectionRuns);
     chainRoad.prepare (sampleRate, latency, workCapacity, isOn (bypassParam));
-    cabinetStage.prepare (blockSize,
-                          irChoiceParam->load(),
-                          isOn (irEnableParam),
-                          cabinetEngines(),
-                          ampSectionRuns,
-                          ampProfileParam->load());
+    cabinetStage.prepare (
+        irChoiceParam->load(), isOn (irEnableParam), cabinetEngines(), ampSectionRuns, ampProfileParam->load());
 }
 
 void SignalChain::release()
