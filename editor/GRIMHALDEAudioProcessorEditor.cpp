@@ -28,6 +28,7 @@ GRIMHALDEAudioProcessorEditor::GRIMHALDEAudioProcessorEditor (GRIMHALDEAudioProc
 
     setSize (startWidth, startHeight);
     setResizable (true, true);
+    setOpaque (true); // paint() covers every pixel: the window under it need not paint
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio (aspectRatio);
 
@@ -263,6 +264,7 @@ void GRIMHALDEAudioProcessorEditor::layoutComponents()
     layoutPageTabs();
     ampPage.layoutCabButtons (context);
     ampPage.layoutGrillGlow (context);
+    updateGrillGlowBackdrop();
     tunerOverlay.layout (context);
     if (pageSlide != nullptr)
     {
@@ -351,6 +353,7 @@ void GRIMHALDEAudioProcessorEditor::paint (juce::Graphics& g)
 
     const auto area = canvas.canvasBounds();
     auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
+    excludeOpaqueGrillGlow (g);
     g.drawImageAt (cache.scaledTo (picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
 }
 

@@ -104,6 +104,8 @@ private:
     void updateTunerOverlay();
     void updateDisplaysOnTick();
     void updateMetersAndGlow();
+    void updateGrillGlowBackdrop();
+    void excludeOpaqueGrillGlow (juce::Graphics& g) const;
     void createCabButtonActions();
     void setCabButtonState (juce::ImageButton& button, bool on);
     void showCabinetChoice();

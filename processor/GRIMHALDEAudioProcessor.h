@@ -1,22 +1,13 @@
 #pragma once
 
-#include "dsp/PedalGate.h"
-#include "dsp/effects/FxRack.h"
-#include "dsp/pedals/PedalBoardDsp.h"
-#include "dsp/pitch/PitchShifter.h"
-#include "noisegate/NoiseGate.h"
-#include "processor/AmpRunner.h"
 #include "processor/AmpWindowManager.h"
-#include "processor/BypassRoad.h"
 #include "processor/CabinetImpulseResponses.h"
-#include "processor/CabinetStage.h"
-#include "processor/DbGainCache.h"
 #include "processor/LevelMeters.h"
 #include "processor/MidiBindingTable.h"
 #include "processor/ParameterDescriptors.h"
-#include "processor/ParameterPush.h"
-#include "processor/PostAmpEqualiser.h"
 #include "processor/ProcessorState.h"
+#include "processor/SampleDelay.h"
+#include "processor/SignalChain.h"
 #include "processor/TunerAnalyser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,8 +15,9 @@
 #include <atomic>
 
 // The plug-in's audio processor: the one object every wrapper creates, prepares, feeds with audio,
-// asks for its state and destroys. It owns the parameter tree, the blocks of the audio road and
-// the values that the editor reads.
+// asks for its state and destroys. It owns the parameter tree, the state, the MIDI-learn table,
+// the amplifier models and cabinet responses, and the values that the editor reads; it cuts each
+// block into pieces and hands them to the signal chain, which owns the audio road itself.
 class GRIMHALDEAudioProcessor : public juce::AudioProcessor,
                                 public juce::AudioProcessorValueTreeState::Listener,
                                 public juce::AsyncUpdater,
@@ -98,29 +90,14 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    // Added to "output" before conversion: "output" at 0 dB plays at +4.542 dB.
-    static constexpr float outputOffsetDb = 4.542f;
     // How often replaced model windows and cabinet engines are looked at to be freed, and flagged
     // rebuild requests and MIDI-made parameter changes are picked up.
     static constexpr int timerIntervalMs = 25;
 
     void renderPieces (juce::AudioBuffer<float>& buffer, int& rendered, int end);
     void processChunk (juce::AudioBuffer<float>& piece);
-    void processSignalChain (juce::AudioBuffer<float>& piece,
-                             int numSamples,
-                             int processedChannels,
-                             float preGain,
-                             float outputGain,
-                             bool noiseGateRan);
-    void updateEqualiserCoefficients();
-    void runNoiseGate (juce::AudioBuffer<float>& piece, int numSamples, int processedChannels);
-    void updateGateThreshold (float thresholdDb);
     void addRightChannelModels();
-    CabinetStage::Engines cabinetEngines() const noexcept;
     bool isOn (const std::atomic<float>* parameter) const noexcept { return parameter->load() > 0.5f; }
-
-    std::atomic<float>* fxEchoStereo = nullptr;
-    std::atomic<float>* fxChamberStereo = nullptr;
 
     std::atomic<bool> ampReloadPending { false };
     std::atomic<int> pendingAmpIndex { 0 };
@@ -128,36 +105,9 @@ private:
 
     juce::AudioProcessorValueTreeState parameters;
 
-    std::atomic<float>* inputParam = nullptr;
-    std::atomic<float>* preParam = nullptr;
-    std::atomic<float>* gateParam = nullptr;
-    std::atomic<float>* outputParam = nullptr;
-    std::atomic<float>* irEnableParam = nullptr;
-    std::atomic<float>* bypassParam = nullptr;
     std::atomic<float>* stereoParam = nullptr;
-    std::atomic<float>* pedalBypassParam = nullptr;
-    std::atomic<float>* ampBypassParam = nullptr;
-    std::atomic<float>* eqLowParam = nullptr;
-    std::atomic<float>* eqMidParam = nullptr;
-    std::atomic<float>* eqHighParam = nullptr;
-    std::atomic<float>* tightParam = nullptr;
-    std::atomic<float>* tameParam = nullptr;
-    std::atomic<float>* presenceParam = nullptr;
-    std::atomic<float>* depthParam = nullptr;
-    std::atomic<float>* gateBypassParam = nullptr;
     std::atomic<float>* ampProfileParam = nullptr;
-    std::atomic<float>* irChoiceParam = nullptr;
-    std::atomic<float>* transposeParam = nullptr;
-    std::atomic<float>* transposeOnParam = nullptr;
     std::atomic<float>* pedalChainParam = nullptr;
-
-    std::unique_ptr<morvak::dsp::PitchShifter> pitchShifter;
-    morvak::dsp::PedalBoardDsp pedalBoard;
-    morvak::dsp::FxRack effects;
-    morvak::dsp::PedalGate pedalGate;
-
-    std::atomic<float>* fxBypassParam = nullptr;
-    ParameterPush parameterPush;
 
     // Shared by every retire list (replaced model windows and user cabinet engines); taken only
     // on the message thread and while no piece runs.
@@ -165,21 +115,7 @@ private:
     AmpWindowManager ampWindows;
     CabinetImpulseResponses cabinets;
 
-    float lastInputGain = 1.0f;
-    float lastPreGain = 1.0f;
-    float lastOutputGain = 1.0f;
-    DbGainCache inputGainCache;
-    DbGainCache preGainCache;
-    DbGainCache outputGainCache;
-
-    ::dsp::noise_gate::Trigger noiseGateTrigger;
-    ::dsp::noise_gate::Gain noiseGateGain;
-    float lastGateThresholdDb = 1000.0f;
-    double lastGateSampleRate = 0.0;
-
-    PostAmpEqualiser postAmpEqualiser;
-    AmpRunner ampRunner { ampWindows };
-    std::vector<float*> gateChannelPointers;
+    SignalChain signalChain { parameters, ampWindows, cabinets };
 
     TunerAnalyser tunerAnalyser { tunerFrequency, tunerNote, tunerCents };
     LevelMeters levelMeters { inputMeterLeft, inputMeterRight, outputMeterLeft, outputMeterRight };
@@ -189,15 +125,8 @@ private:
     // What the gate's buffers and the delays of the bypass roads hold: at least 65536 samples,
     // and never less than a piece.
     int workCapacity = 65536;
-    // Whether both main buses were stereo at the last preparation (a layout change re-prepares).
-    bool stereoMainBuses = true;
 
-    CabinetStage cabinetStage;
-
-    // The roads that skip the amplifier ("ampbypass"), the whole chain ("bypass") and, for the
-    // host's bypass, the processor: each as late as the road through the amplifier.
-    BypassRoad ampRoad;
-    BypassRoad chainRoad;
+    // For the host's bypass: the input, as late as the road through the amplifier.
     SampleDelay hostBypassDelay;
 
     // What state save and restore need of the user impulse response.

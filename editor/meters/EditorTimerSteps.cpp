@@ -52,6 +52,28 @@ void GRIMHALDEAudioProcessorEditor::updateMetersAndGlow()
     }
 }
 
+// The glow pre-blends the background under its lit part (see GrillGlowImage): it gets the picture
+// that paint() draws on page 1, the only page that shows it.
+void GRIMHALDEAudioProcessorEditor::updateGrillGlowBackdrop()
+{
+    auto* glow = ampPage.grillGlow.get();
+    if (glow == nullptr)
+        return;
+    const auto area = canvas.canvasBounds();
+    const auto picture = backgroundImage.isValid()
+                             ? backgroundCache.scaledTo (backgroundImage, area.getWidth(), area.getHeight())
+                             : juce::Image();
+    glow->setBackdrop (picture, glow->getPosition() - area.getPosition());
+}
+
+// Leaves out of the background the part that the glow covers opaquely, background included.
+void GRIMHALDEAudioProcessorEditor::excludeOpaqueGrillGlow (juce::Graphics& g) const
+{
+    const auto* glow = ampPage.grillGlow.get();
+    if (glow != nullptr && glow->isVisible() && currentPage == 1)
+        g.excludeClipRegion (glow->getOpaqueArea (g) + glow->getPosition());
+}
+
 void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
 {
     const bool shown = tunerOverlay.update (context, juce::Time::getMillisecondCounterHiRes());

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
+#include <string>
 
 namespace
 {
@@ -37,9 +39,18 @@ double toDb (double gain)
     return 20.0 * std::log10 (std::max (gain, 1e-10));
 }
 
-// Plays the phrase through a processor at its start-up settings with cabinet A and the given
-// profile, after a second of silence in which the response loads and the models settle.
-PhraseLevel playPhrase (const juce::AudioBuffer<float>& phrase, int profile)
+// A cabinet the level must hold on: "irChoice" 1 to 3 with the cabinet on, or the cabinet off.
+struct Road
+{
+    const char* name;
+    int irChoice; // 0: keep the start-up choice
+    bool cabinetOn;
+};
+
+// Plays the phrase through a processor at its start-up settings with the given cabinet and
+// profile, after a second of silence in which the models settle. The built-in responses are
+// complete once the processor is prepared.
+PhraseLevel playPhrase (const juce::AudioBuffer<float>& phrase, int profile, const Road& road)
 {
     constexpr double rate = 48000.0;
     const int silence = static_cast<int> (rate);
@@ -47,9 +58,12 @@ PhraseLevel playPhrase (const juce::AudioBuffer<float>& phrase, int profile)
     if (!rig.isUsable())
         return {};
     rig.set ("ampProfile", static_cast<float> (profile));
-    rig.set ("irChoice", 1.0f);
+    if (road.irChoice != 0)
+        rig.set ("irChoice", static_cast<float> (road.irChoice));
+    else
+        EXPECT_EQ (rig.get ("irChoice"), 3.0f) << "the start-up cabinet is cabinet C";
+    rig.set ("irenable", road.cabinetOn ? 1.0f : 0.0f);
     rig.prepare (rate, 512);
-    juce::Thread::sleep (300); // the cabinet responses load on their own thread
 
     juce::AudioBuffer<float> input (2, silence + phrase.getNumSamples());
     input.clear();
@@ -68,16 +82,21 @@ PhraseLevel playPhrase (const juce::AudioBuffer<float>& phrase, int profile)
     return { toDb (std::sqrt (power)), toDb (peak) };
 }
 
-TEST (ProfileLevel, EveryProfilePlaysTheReferencePhraseEquallyLoudWithoutReachingFullScale)
+class ProfileLevel : public testing::TestWithParam<Road>
+{
+};
+
+TEST_P (ProfileLevel, EveryProfilePlaysTheReferencePhraseEquallyLoudWithoutReachingFullScale)
 {
     const auto phrase = readReferencePhrase();
     ASSERT_GT (phrase.getNumSamples(), 48000) << "tests/data/reference_phrase.wav is missing";
 
     std::array<PhraseLevel, 9> levels;
     for (int profile = 1; profile <= 9; ++profile)
-        levels[static_cast<size_t> (profile - 1)] = playPhrase (phrase, profile);
+        levels[static_cast<size_t> (profile - 1)] = playPhrase (phrase, profile, GetParam());
 
     juce::String all;
+    all << "\n  " << GetParam().name << ":";
     for (int profile = 1; profile <= 9; ++profile)
         all << "\n  profile " << profile << ": " << juce::String (levels[static_cast<size_t> (profile - 1)].rmsDb, 2)
             << " dBFS RMS, peak " << juce::String (levels[static_cast<size_t> (profile - 1)].peakDb, 2) << " dBFS";
@@ -93,5 +112,15 @@ TEST (ProfileLevel, EveryProfilePlaysTheReferencePhraseEquallyLoudWithoutReachin
                                              << " dBFS RMS against the profiles' mean of " << mean << all;
         EXPECT_LE (level.peakDb, -1.0) << "profile " << profile << " peaks at " << level.peakDb << " dBFS" << all;
     }
+    std::printf ("%s\n", all.toRawUTF8());
 }
+
+// Cabinet C is the start-up choice: its case keeps the processor's own "irChoice".
+INSTANTIATE_TEST_SUITE_P (EveryCabinet,
+                          ProfileLevel,
+                          testing::Values (Road { "CabinetA", 1, true },
+                                           Road { "CabinetB", 2, true },
+                                           Road { "StartUpCabinetC", 0, true },
+                                           Road { "NoCabinet", 1, false }),
+                          [] (const testing::TestParamInfo<Road>& road) { return std::string (road.param.name); });
 } // namespace

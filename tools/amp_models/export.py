@@ -6,9 +6,9 @@ Usage: /usr/bin/python3 export.py [--jobs N] [NAME ...]   (all targets when no n
 For each model (the checkpoint with the best validation ESR, or the shipped .nam file when there
 is no checkpoint):
 - takes out its idle DC: the head's bias is moved so that silence in gives exactly silence out;
-- brings an amplifier to its loudness (levels.py): the head is scaled so that the model's output
-  for the reference phrase, through cabinet A, plus its profile's gain in the processor, is the
-  same for all nine profiles;
+- brings an amplifier to its level (levels.py): the head is scaled so that the plug-in plays the
+  reference phrase through this profile as loud as through the others, as nearly as one gain
+  can on cabinets A, B, C and with the cabinet off;
 - writes resources/models/NAME.nam and tests/data/trained_models/NAME.f32: the model's output on
   tests/data/trained_models/input.f32 (raw little-endian float32, one channel, 48 kHz), as the
   runtime gives it after a reset with prewarm, so a C++ test can compare our runtime with it;
@@ -89,7 +89,7 @@ def normalise(model, phrase, profile):
     model.head.bias -= idle_output(model) / model.head_scale
     gain = 1.0
     if profile is not None:
-        change = levels.wanted_loudness_db(profile) - levels.loudness_db(run(model, phrase))
+        change = levels.level_change_db(run(model, phrase), profile)
         gain = 10.0 ** (change / 20.0)
         model.head.weight *= gain
         model.head.bias *= gain
@@ -169,8 +169,8 @@ def export(target, phrase):
            "idle_dc": idle_output(reloaded),
            "float32_vs_float64": float(np.max(np.abs(float_output - expected)))}
     if profile is not None:
-        row["loudness_cabinet_a"] = levels.loudness_db(play_model(phrase))
-        row["profile_gain_db"] = levels.profile_gain_db(profile)
+        row["road_levels"] = {levels.CHOICE_NAMES[choice]: level
+                              for choice, level in levels.road_levels(play_model(phrase), profile).items()}
     return row
 
 
@@ -187,12 +187,13 @@ def markdown_tables(rows, phrase):
             f"{row['span_db']:.1f} / {row['target_span_db']:.1f} | "
             f"{row['thd_db']:.1f} / {row['target_thd_db']:.1f} | {row['idle_dc']:.1e} |")
     amps = [row for row in rows if row["name"].startswith("amp")]
-    lines += ["", "| model | loudness (dB, own output) | through cabinet A (dB) | "
-              "profile gain in the processor (dB) | sum (dB) |", "|---|---|---|---|---|"]
-    for row in amps:
-        lines.append(f"| {row['name']} | {row['loudness']:.1f} | {row['loudness_cabinet_a']:.2f} | "
-                     f"{row['profile_gain_db']:.2f} | "
-                     f"{row['loudness_cabinet_a'] + row['profile_gain_db']:.2f} |")
+    lines += ["", "| plug-in RMS / peak, dBFS | " + " | ".join(row["name"] for row in amps)
+              + " | spread of the RMS |", "|---" * (len(amps) + 2) + "|"]
+    for choice in levels.CHOICES:
+        road = levels.CHOICE_NAMES[choice]
+        rms = [row["road_levels"][road][0] for row in amps]
+        cells = [f"{level:.1f} / {peak:.1f}" for level, peak in (row["road_levels"][road] for row in amps)]
+        lines.append(f"| {road} | " + " | ".join(cells) + f" | {max(rms) - min(rms):.2f} |")
     return "\n".join(lines)
 
 

@@ -1,13 +1,17 @@
-"""The level a profile's model must have, so every profile plays equally loud in the plug-in.
+"""The level a profile's model must have, so every profile plays equally loud in the plug-in on
+every built-in cabinet and with the cabinet off.
 
 The processor gives each amplifier profile its own gain after the model: the level compensation
-after the post-amplifier equaliser and the cabinet stage's trim along the profile (both tables
-below mirror the processor's; the processor's level test checks the result). A model's loudness is
-the RMS of its output for the reference phrase (phrases.reference_phrase) as the plug-in plays it
-at its start-up settings with cabinet A: through the post-amplifier equaliser at its start-up
-values (the tight high-pass at 84 Hz matters most) and cabinet A, normalised as the plug-in's
-convolution normalises a response. export.py scales each model so that
-its loudness plus its profile's gain is the same for all nine.
+after the post-amplifier equaliser and the cabinet stage's trim, which depends on the cabinet and,
+with a cabinet, on the profile (the tables below mirror the processor's; the processor's level test
+checks the result). Its trims are the same for every profile on a given cabinet, so a profile's
+spectrum decides how loud it plays through each cabinet: a model cannot meet one level on all of
+them. Instead each model is centred on the cabinets' own levels (CABINET_LEVEL_DB): scaled so that
+its largest and smallest difference from them, over cabinets A, B, C and no cabinet, are equal and
+opposite. A level here is the RMS of the plug-in's output for the reference phrase
+(phrases.reference_phrase) at its start-up settings with that cabinet: the model's output through
+the post-amplifier equaliser at its start-up values (the tight high-pass at 84 Hz matters most),
+the cabinet, normalised as the plug-in's convolution normalises a response, and the gains.
 """
 import os
 
@@ -18,19 +22,33 @@ from scipy.io import wavfile
 import measures
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CABINET_A = os.path.join(ROOT, "resources", "cabinets", "CAB1.wav")
+CABINETS = os.path.join(ROOT, "resources", "cabinets")
+
+# The roads after the model: "irChoice" 1 to 3 (cabinets A, B, C; C is the start-up choice) and
+# 0 for the cabinet off.
+CHOICES = (1, 2, 3, 0)
+CHOICE_NAMES = {1: "cabinet A", 2: "cabinet B", 3: "cabinet C", 0: "no cabinet"}
 
 # Level compensation (11 points over profiles 1..9, plus 11 dB, plus the per-profile trim).
 LEVEL_TABLE_DB = [0.83, -0.52, -1.88, -0.62, -0.82, -0.93, -0.98, -2.07, -1.94, -2.54, -2.46]
 LEVEL_TRIM_DB = [-2, -2, 0, 0, 0, 0, 0, 0, 0]
 LEVEL_OFFSET_DB = 11.0
-# The cabinet stage's trim along the profile (11 points over profiles 1..9).
+# The cabinet stage's trim along the profile (11 points over profiles 1..9), with a cabinet only.
 CABINET_TRIM_DB = [-4.31, -5.11, -5.92, -4.79, -4.88, -5.2, -4.42, -5.71, -5.2, -5.07, -4.89]
+# The cabinet stage's trim by choice 0 (none) to 3 with the amplifier: its trim gain (10^0.2105,
+# 10^0.0363, 10^0.0102, 1) and offset, and, for no cabinet, the 10^-0.55 of the unconvolved road.
+CHOICE_TRIM_DB = [20 * 0.2105 - 5.15 - 11.0, 20 * 0.0363 + 3.84, 20 * 0.0102 + 4.1, 3.89]
+# The output stage's offset ("output" at 0 dB).
+OUTPUT_OFFSET_DB = 4.542
 
-# Loudness plus profile gain that every model is brought to, in dB. Chosen so the loudest-peaking
-# profile (the cleanest, with the most dynamics) stays below -1 dBFS at the plug-in's output with
-# the default settings, the others at the same RMS.
-TARGET_SUM_DB = -36.5
+# The level every profile is brought to on cabinet A, in dBFS. Chosen so the loudest-peaking
+# profile (the cleanest, with the most dynamics) stays below -1 dBFS on every cabinet with the
+# default settings.
+TARGET_LEVEL_DB = -27.4
+# Each road's own level against cabinet A's, in dB: the cabinets' trims give the nine profiles,
+# on average, these levels (fitted on the shipped models: with them as targets, centring each
+# model brings every road's nine levels closest together).
+CABINET_LEVEL_DB = {1: 0.0, 2: -1.44, 3: 1.02, 0: 1.28}
 
 
 def eleven_point(table, profile):
@@ -40,10 +58,14 @@ def eleven_point(table, profile):
     return table[lower] + (table[upper] - table[lower]) * (position - lower)
 
 
-def profile_gain_db(profile):
-    """Gain the processor applies after the model of a profile (1..9), cabinet stage included."""
-    return (eleven_point(LEVEL_TABLE_DB, profile) + LEVEL_OFFSET_DB + LEVEL_TRIM_DB[profile - 1]
-            + eleven_point(CABINET_TRIM_DB, profile))
+def road_gain_db(profile, choice):
+    """Gain the processor applies after the model of a profile (1..9) on a cabinet choice
+    (0 none, 1..3), the output stage included."""
+    gain = (eleven_point(LEVEL_TABLE_DB, profile) + LEVEL_OFFSET_DB + LEVEL_TRIM_DB[profile - 1]
+            + CHOICE_TRIM_DB[choice] + OUTPUT_OFFSET_DB)
+    if choice != 0:
+        gain += eleven_point(CABINET_TRIM_DB, profile)
+    return gain
 
 
 # The equaliser's start-up values: "eq_low", "eq_mid", "eq_high", "tight", "tame", "presence",
@@ -107,23 +129,45 @@ def startup_equaliser(x, fs=measures.SAMPLE_RATE):
     return x
 
 
-def cabinet_a():
-    """Both channels of cabinet A, scaled as the plug-in's convolution normalises a response."""
-    _, pcm = wavfile.read(CABINET_A)
+def cabinet(choice):
+    """Both channels of a built-in cabinet (1..3), scaled as the plug-in's convolution normalises
+    a response."""
+    _, pcm = wavfile.read(os.path.join(CABINETS, f"CAB{choice}.wav"))
     response = pcm.astype(np.float64)
     response = response.reshape(len(response), -1)
     response /= np.max(np.abs(response))
     return (response * 0.125 / np.sqrt(np.max(np.sum(response ** 2, axis=0)))).T
 
 
-def loudness_db(output):
-    """A model's loudness: the RMS of its output for the reference phrase as the plug-in plays
-    it at start-up with cabinet A (both channels' power)."""
+def road_outputs(output, choice):
+    """A model's output for the reference phrase as the plug-in's channels carry it after the
+    cabinet stage, before the gains: equalised, then through the cabinet (both channels) or not."""
     equalised = startup_equaliser(output)
-    power = [np.mean(signal.fftconvolve(equalised, channel)[:len(output)] ** 2)
-             for channel in cabinet_a()]
-    return 10.0 * np.log10(max(1e-24, float(np.mean(power))))
+    if choice == 0:
+        return [equalised]
+    return [signal.fftconvolve(equalised, channel)[:len(output)] for channel in cabinet(choice)]
 
 
-def wanted_loudness_db(profile):
-    return TARGET_SUM_DB - profile_gain_db(profile)
+def road_levels(output, profile):
+    """The plug-in's RMS and peak (dBFS) for the reference phrase, per road (choice): a model's
+    output for it, played with the profile's gains."""
+    result = {}
+    for choice in CHOICES:
+        channels = road_outputs(output, choice)
+        power = np.mean([np.mean(channel ** 2) for channel in channels])
+        peak = max(np.max(np.abs(channel)) for channel in channels)
+        gain = road_gain_db(profile, choice)
+        result[choice] = (10.0 * np.log10(max(1e-24, float(power))) + gain,
+                          20.0 * np.log10(max(1e-12, float(peak))) + gain)
+    return result
+
+
+def wanted_level_db(choice):
+    return TARGET_LEVEL_DB + CABINET_LEVEL_DB[choice]
+
+
+def level_change_db(output, profile):
+    """The gain that centres a model's levels on the roads' own: its largest and smallest
+    difference from them become equal and opposite."""
+    differences = [rms - wanted_level_db(choice) for choice, (rms, _) in road_levels(output, profile).items()]
+    return -0.5 * (max(differences) + min(differences))

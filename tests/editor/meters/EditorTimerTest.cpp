@@ -138,10 +138,28 @@ TEST_F (EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
 {
     rig.closeEditor();
     rig.processor->tunerActive.store (true);
+    const double openedMs = juce::Time::getMillisecondCounterHiRes();
     rig.editor.reset (dynamic_cast<GRIMHALDEAudioProcessorEditor*> (rig.processor->createEditorIfNeeded()));
+    const double readyMs = juce::Time::getMillisecondCounterHiRes();
+
     auto& overlay = Access::tunerOverlay (editor());
     EXPECT_TRUE (overlay.tuner->isVisible());
+    EXPECT_GE (overlay.tunerSlideStartMs, openedMs) << "the slide starts while the editor is made";
+    EXPECT_LE (overlay.tunerSlideStartMs, readyMs);
+    const auto& canvas = Access::canvas (editor());
+    const auto resting = canvas.toScreenBounds ({ 100, 520, 1800, 180 });
+    if (readyMs - overlay.tunerSlideStartMs < 250.0) // not when a loaded machine took longer than the slide
+    {
+        EXPECT_TRUE (overlay.tunerSlideRunning);
+        EXPECT_LT (overlay.tuner->getY(), resting.getY()) << "still on its way down";
+    }
+
+    // The slide from that start, at its start and at its end (the times are given, not waited for).
+    const auto& context = Access::context (editor());
+    overlay.update (context, overlay.tunerSlideStartMs);
+    EXPECT_EQ (overlay.tuner->getBounds(), canvas.toScreenBounds ({ 100, -180, 1800, 180 }));
     EXPECT_TRUE (overlay.tunerSlideRunning);
-    const auto resting = Access::canvas (editor()).toScreenBounds ({ 100, 520, 1800, 180 });
-    EXPECT_LT (overlay.tuner->getY(), resting.getY()) << "still on its way down";
+    overlay.update (context, overlay.tunerSlideStartMs + 280.0);
+    EXPECT_EQ (overlay.tuner->getBounds(), resting);
+    EXPECT_FALSE (overlay.tunerSlideRunning);
 }

@@ -83,8 +83,9 @@ TEST_F (EditorPages, ASecondChangeCutsTheFirstSlide)
 {
     Access::setPage (editor(), 2);
     const double firstStart = slide().startMs;
-    runMessageLoopFor (40);
-    Access::timerTick (editor());
+    // A third of the way through (the time is given: a loaded machine would let it finish).
+    ASSERT_TRUE (slide().advance (firstStart + 100.0));
+    ASSERT_TRUE (slide().isVisible());
     ASSERT_GT (slide().progress, 0.0f);
 
     Access::setPage (editor(), 0);

@@ -36,6 +36,7 @@ struct EditorTestAccess
     static std::array<juce::ImageComponent, 4>& pageTextImages (Editor& editor) { return editor.pageTextImages; }
     static PageSlideComponent* pageSlide (Editor& editor) { return editor.pageSlide.get(); }
     static TunerOverlay& tunerOverlay (Editor& editor) { return editor.tunerOverlay; }
+    static const EditorContext& context (const Editor& editor) { return editor.context; }
     static const GrillGlow& grillGlow (const Editor& editor) { return editor.grillGlow; }
     static ImpulseResponseChooser& impulseResponseFiles (Editor& editor) { return *editor.impulseResponseFiles; }
 
