@@ -102,3 +102,24 @@ static void BM_DragMouseMoveThatReordersTheBoard (benchmark::State& state)
         rig.moveTo (rig.press.x + ((step++ % 2) == 0 ? 260.0f : 230.0f), state);
 }
 BENCHMARK (BM_DragMouseMoveThatReordersTheBoard)->Unit (benchmark::kMillisecond);
+
+// For comparison, what the drag cost when each move repainted the whole editor (children
+// included), the pedal moved back and forth across the board.
+static void BM_EditorBoardRepaintWhileDragging (benchmark::State& state)
+{
+    DragRig rig;
+    rig.pickUp();
+    juce::Image image (juce::Image::ARGB, 2000, 1348, true);
+    int step = 1;
+
+    for (auto _ : state)
+    {
+        rig.model().mouseDrag ({ rig.press.x + (float) std::abs ((step++ * 23) % 2960 - 1480), rig.press.y },
+                               rig.press);
+        rig.window->clear();
+        juce::Graphics g (image);
+        rig.editor->paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+}
+BENCHMARK (BM_EditorBoardRepaintWhileDragging)->Unit (benchmark::kMillisecond);
