@@ -160,6 +160,7 @@ TEST_F (CabinetButtons, MissingFoldersAndBrokenFilesChangeNothingAndSayWhy)
             EXPECT_TRUE (messages[0].contains ("The cabinet stays as it was.")) << messages[0];
         }
     }
+    messages.clear();
     ASSERT_TRUE (chooser.useChosenFile (writeWav ("cab.wav")));
     EXPECT_TRUE (messages.isEmpty()) << "a file that loads says nothing";
 }
