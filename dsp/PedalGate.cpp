@@ -1,5 +1,6 @@
 #include "dsp/PedalGate.h"
 
+#include "dsp/blocks/DenormalGuard.h"
 #include "dsp/pedals/PedalBoardDsp.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 
 namespace morvak::dsp
 {
-
-namespace
-{
-float flushTiny (float value) noexcept
-{
-    return std::abs (value) < 1e-20f ? 0.0f : value;
-}
-} // namespace
 
 void PedalGate::prepare (double newSampleRate, int maximumBlockSize)
 {

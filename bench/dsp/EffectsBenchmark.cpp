@@ -1,4 +1,3 @@
-#include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/FxRack.h"
 #include "processor/PostAmpEqualiser.h"
 
@@ -67,8 +66,8 @@ void playBlocks (benchmark::State& state, NoiseSource& source, Process process)
 void designContourBand (ContourEq& contour, size_t band, float gain)
 {
     for (auto& channel : contour.sections)
-        channel[band].setCoefficients (computePeakingCoeffs (
-            static_cast<float> (sampleRate), ContourEq::bandFrequencies[band], ContourEq::bandQ, gain));
+        channel[band].setCoefficients (
+            BiquadCoefficients::peaking (ContourEq::bandFrequencies[band], ContourEq::bandQ, gain, sampleRate));
 }
 
 void startEcho (EchoEffect& echo)
@@ -80,7 +79,7 @@ void startEcho (EchoEffect& echo)
     echo.mixTarget = 0.4f;
     echo.stereo = true;
     echo.pingPongTarget = 1.0f;
-    echo.pingPongCurrent = 1.0f;
+    echo.pingPongSmoothing.setCurrent (1.0f);
     echo.pingPongInitialised = true;
 }
 

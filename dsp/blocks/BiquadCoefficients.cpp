@@ -26,6 +26,17 @@ BiquadCoefficients normalised (double b0, double b1, double b2, double a0, doubl
     return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
 }
 
+// The floors that keep a design away from a degenerate section.
+double atLeast (double frequency, double lowest)
+{
+    return std::max (frequency, lowest);
+}
+
+double limitedQ (double q)
+{
+    return std::max (q, 0.05);
+}
+
 double shelfAmplitude (double gainDb)
 {
     return std::pow (10.0, gainDb / 40.0);
@@ -39,15 +50,15 @@ double shelfAlpha (double sine, double amplitude, double slope)
 
 BiquadCoefficients BiquadCoefficients::lowPass (double frequency, double q, double sampleRate)
 {
-    const auto [c, s] = angleOf (frequency, sampleRate);
-    const auto alpha = s / (2.0 * q);
+    const auto [c, s] = angleOf (atLeast (frequency, 10.0), sampleRate);
+    const auto alpha = s / (2.0 * limitedQ (q));
     return normalised ((1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 }
 
 BiquadCoefficients BiquadCoefficients::highPass (double frequency, double q, double sampleRate)
 {
-    const auto [c, s] = angleOf (frequency, sampleRate);
-    const auto alpha = s / (2.0 * q);
+    const auto [c, s] = angleOf (atLeast (frequency, 5.0), sampleRate);
+    const auto alpha = s / (2.0 * limitedQ (q));
     return normalised ((1.0 + c) / 2.0, -(1.0 + c), (1.0 + c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 }
 
@@ -60,8 +71,8 @@ BiquadCoefficients BiquadCoefficients::bandPass (double frequency, double q, dou
 
 BiquadCoefficients BiquadCoefficients::peaking (double frequency, double q, double gainDb, double sampleRate)
 {
-    const auto [c, s] = angleOf (frequency, sampleRate);
-    const auto alpha = s / (2.0 * q);
+    const auto [c, s] = angleOf (atLeast (frequency, 10.0), sampleRate);
+    const auto alpha = s / (2.0 * limitedQ (q));
     const auto amplitude = shelfAmplitude (gainDb);
     return normalised (1.0 + alpha * amplitude,
                        -2.0 * c,

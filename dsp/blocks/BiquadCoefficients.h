@@ -2,8 +2,10 @@
 
 namespace morvak::dsp
 {
-// Normalised second-order section coefficients (a0 = 1), designed with the audio-EQ-cookbook
-// formulas. Frequencies are limited to 0.49 of the rate. The default is a unity pass-through.
+// Normalised second-order section coefficients (a0 = 1), designed in double precision with the
+// audio-EQ-cookbook formulas. Frequencies are limited to 0.49 of the rate, and from below to
+// 5 Hz for the high-pass and 10 Hz for the low-pass and the peaking filter, whose q is at least
+// 0.05. The default is a unity pass-through.
 struct BiquadCoefficients
 {
     double b0 = 1.0;

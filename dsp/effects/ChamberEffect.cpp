@@ -1,6 +1,5 @@
 #include "dsp/effects/ChamberEffect.h"
 
-#include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/ChamberModulation.h"
 
 #include <algorithm>
@@ -40,11 +39,6 @@ constexpr std::array<float, ChamberEffect::lineCount> rightTaps { 0.0f, 0.5f, -0
 
 constexpr float diffuserGain = 0.62f;
 constexpr float crossFeed = 0.127f;
-
-float flushTiny (float v) noexcept
-{
-    return std::abs (v) < 1.0e-20f ? 0.0f : v;
-}
 } // namespace
 
 ChamberEffect::ChamberEffect() = default;
@@ -73,15 +67,14 @@ void ChamberEffect::prepare (double newSampleRate, int newBlockSize)
     preDelay.assign (static_cast<size_t> (static_cast<int> (0.12 * fs) + 4), 0.0f);
     preDelayWrite = 0;
 
-    const auto rate = static_cast<float> (fs);
-    inputHighPass.setCoefficients (computeHighPassCoeffs (rate, 100.0f, 0.7071f));
-    shimmerHighPass.setCoefficients (computeHighPassCoeffs (rate, 180.0f, 0.7071f));
-    shimmerLowPass.setCoefficients (computeLowPassCoeffs (rate, 9000.0f, 0.7071f));
+    inputHighPass.setCoefficients (BiquadCoefficients::highPass (100.0f, 0.7071f, fs));
+    shimmerHighPass.setCoefficients (BiquadCoefficients::highPass (180.0f, 0.7071f, fs));
+    shimmerLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0f, 0.7071f, fs));
 
     for (int c = 0; c < 2; ++c)
     {
-        dcBlocker[static_cast<size_t> (c)].coefficient = EffectDcBlocker::coefficientFor (fs);
-        dcBlocker[static_cast<size_t> (c)].clearState();
+        dcBlocker[static_cast<size_t> (c)].setPole (MonoDcBlocker::poleFor (fs));
+        dcBlocker[static_cast<size_t> (c)].reset();
         outputLowPass[static_cast<size_t> (c)].coefficient =
             static_cast<float> (1.0 - std::exp (-twoPi * std::min (0.49 * fs, 3200.0) / fs));
         outputLowPass[static_cast<size_t> (c)].state = 0.0f;
@@ -93,10 +86,10 @@ void ChamberEffect::prepare (double newSampleRate, int newBlockSize)
     shimmerShifter.setSemitones (12);
     shimmerShifter.prepare (fs, blockSize, 1);
 
-    blend.coefficient = smoothingCoefficient (0.015, fs);
-    width.coefficient = smoothingCoefficient (0.020, fs);
-    shimmerAmount.coefficient = smoothingCoefficient (0.030, fs);
-    fade.coefficient = smoothingCoefficient (0.008, fs);
+    blend.setCoefficient (Smoother<float>::coefficientFor (0.015, fs));
+    width.setCoefficient (Smoother<float>::coefficientFor (0.020, fs));
+    shimmerAmount.setCoefficient (Smoother<float>::coefficientFor (0.030, fs));
+    fade.setCoefficient (Smoother<float>::coefficientFor (0.008, fs));
 
     lastTone = -1.0f;
     setType (1);
@@ -175,7 +168,7 @@ void ChamberEffect::setStereo (bool shouldBeStereo) noexcept
     widthTarget = shouldBeStereo ? 1.0f : 0.0f;
     if (!widthInitialised)
     {
-        width.current = widthTarget;
+        width.setCurrent (widthTarget);
         widthInitialised = true;
     }
 }
@@ -217,7 +210,7 @@ void ChamberEffect::setTone (float tone)
     lastTone = tone;
     const auto frequency =
         static_cast<float> (std::min (0.45 * sampleRate, 1000.0 + 9000.0 * static_cast<double> (tone)));
-    const auto coefficients = computeLowPassCoeffs (static_cast<float> (sampleRate), frequency, 0.7071f);
+    const auto coefficients = BiquadCoefficients::lowPass (frequency, 0.7071f, sampleRate);
     for (auto& section : toneLowPass)
         section.setCoefficients (coefficients);
 }
@@ -240,19 +233,19 @@ void ChamberEffect::reset()
     std::fill (preDelay.begin(), preDelay.end(), 0.0f);
     preDelayWrite = 0;
 
-    inputHighPass.clearState();
+    inputHighPass.reset();
     for (int c = 0; c < 2; ++c)
     {
-        toneLowPass[static_cast<size_t> (c)].clearState();
+        toneLowPass[static_cast<size_t> (c)].reset();
         outputLowPass[static_cast<size_t> (c)].state = 0.0f;
-        dcBlocker[static_cast<size_t> (c)].clearState();
+        dcBlocker[static_cast<size_t> (c)].reset();
     }
 
     resetShimmer();
-    shimmerAmount.current = shimmerTarget;
-    blend.current = 0.0f;
+    shimmerAmount.setCurrent (shimmerTarget);
+    blend.setCurrent (0.0f);
     widthInitialised = false;
-    fade.current = 0.0f;
+    fade.setCurrent (0.0f);
     lfoPhase = 0.0;
 }
 
@@ -278,8 +271,8 @@ void ChamberEffect::resetShimmer()
     }
 
     shimmerShifter.reset();
-    shimmerHighPass.clearState();
-    shimmerLowPass.clearState();
+    shimmerHighPass.reset();
+    shimmerLowPass.reset();
 }
 
 void ChamberEffect::setShimmerRunning (bool running)
@@ -348,7 +341,7 @@ void ChamberEffect::runShimmerBlock (int count) noexcept
 void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
-    if (!enabled && fade.current <= 1.0e-5f)
+    if (!enabled && fade.getCurrent() <= 1.0e-5f)
     {
         // Faded out: nothing runs, the network keeps its content, and a running shimmer loop is
         // cleared and stopped once, so that it restarts from silence.
@@ -369,7 +362,7 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     const int preDelayLength =
         std::clamp (static_cast<int> (preDelayMs * fs * 0.001), 1, static_cast<int> (preDelay.size()) - 2);
 
-    setShimmerRunning (!(shimmerTarget <= 0.5f && shimmerAmount.current <= 1.0e-4f));
+    setShimmerRunning (!(shimmerTarget <= 0.5f && shimmerAmount.getCurrent() <= 1.0e-4f));
 
     float* out0 = buffer.getWritePointer (0);
     float* out1 = numChannels == 2 ? buffer.getWritePointer (1) : nullptr;
@@ -387,10 +380,10 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
         for (int n = 0; n < count; ++n)
         {
             const int i = start + n;
-            const float blendNow = blend.advance (blendTarget);
-            const float fadeNow = fade.advance (fadeTarget);
-            const float widthNow = width.advance (widthGoal);
-            const float shimmerNow = shimmerAmount.advance (shimmerTarget);
+            const float blendNow = blend.step (blendTarget);
+            const float fadeNow = fade.step (fadeTarget);
+            const float widthNow = width.step (widthGoal);
+            const float shimmerNow = shimmerAmount.step (shimmerTarget);
 
             const float x0 = out0[i];
             const float x1 = out1 != nullptr ? out1[i] : x0;

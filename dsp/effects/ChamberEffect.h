@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/effects/BiquadSection.h"
-#include "dsp/effects/EffectDcBlocker.h"
-#include "dsp/effects/Smoothing.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/Smoother.h"
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -74,12 +74,12 @@ public:
     std::array<int, diffuserCount> diffuserDelay {};
     std::vector<float> preDelay;
     int preDelayWrite = 0;
-    BiquadSection inputHighPass;
-    std::array<BiquadSection, 2> toneLowPass;
-    BiquadSection shimmerHighPass;
-    BiquadSection shimmerLowPass;
+    MonoBiquad inputHighPass;
+    std::array<MonoBiquad, 2> toneLowPass;
+    MonoBiquad shimmerHighPass;
+    MonoBiquad shimmerLowPass;
     std::array<OnePole, 2> outputLowPass;
-    std::array<EffectDcBlocker, 2> dcBlocker;
+    std::array<MonoDcBlocker, 2> dcBlocker;
     ShimmerPitchShifter shimmerShifter;
     float shimmerFeedback = 0.18f;
     float shimmerDelaySeconds = 0.2f;
@@ -91,10 +91,10 @@ public:
     int shimmerRingCount = 0;
     double lfoPhase = 0.0;
     bool shimmerRunning = false;
-    Smoother blend;
-    Smoother width;
-    Smoother shimmerAmount;
-    Smoother fade;
+    Smoother<float> blend;
+    Smoother<float> width;
+    Smoother<float> shimmerAmount;
+    Smoother<float> fade;
     float widthTarget = 0.0f;
     float shimmerTarget = 0.0f;
     float blendTarget = 0.0f;

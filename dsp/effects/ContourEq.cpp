@@ -1,8 +1,6 @@
 #include "dsp/effects/ContourEq.h"
 
-#include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/ContourWeighting.h"
-#include "dsp/effects/Smoothing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +12,12 @@ namespace morvak::dsp
 namespace
 {
 // |H(e^jw)|^2 of one section, 1 where its denominator vanishes.
-double powerResponse (const BiquadSection& s, double w)
+double powerResponse (const BiquadCoefficients& s, double w)
 {
     const std::complex<double> z1 = std::polar (1.0, -w);
     const std::complex<double> z2 = z1 * z1;
-    const auto numerator =
-        static_cast<double> (s.b0) + static_cast<double> (s.b1) * z1 + static_cast<double> (s.b2) * z2;
-    const auto denominator = 1.0 + static_cast<double> (s.a1) * z1 + static_cast<double> (s.a2) * z2;
+    const auto numerator = s.b0 + s.b1 * z1 + s.b2 * z2;
+    const auto denominator = 1.0 + s.a1 * z1 + s.a2 * z2;
     const double denominatorPower = std::norm (denominator);
     return denominatorPower > 1.0e-20 ? std::norm (numerator) / denominatorPower : 1.0;
 }
@@ -29,17 +26,16 @@ double powerResponse (const BiquadSection& s, double w)
 void ContourEq::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    const auto fs = static_cast<float> (sampleRate);
-
     for (auto& channel : sections)
         for (int b = 0; b < bandCount; ++b)
         {
             auto& section = channel[static_cast<size_t> (b)];
-            section.setCoefficients (computePeakingCoeffs (fs, bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0f));
-            section.clearState();
+            section.setCoefficients (
+                BiquadCoefficients::peaking (bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0, sampleRate));
+            section.reset();
         }
 
-    fadeCoefficient = smoothingCoefficient (0.008, sampleRate);
+    fade.setCoefficient (Smoother<float>::coefficientFor (0.008, sampleRate));
     bandGain.fill (0.0f);
     bandActive.fill (false);
     compensationGain = 1.0f;
@@ -50,9 +46,9 @@ void ContourEq::reset()
 {
     for (auto& channel : sections)
         for (auto& section : channel)
-            section.clearState();
+            section.reset();
 
-    fadeCurrent = 0.0f;
+    fade.setCurrent (0.0f);
 }
 
 void ContourEq::updateCompensation()
@@ -66,7 +62,7 @@ void ContourEq::updateCompensation()
         double product = 1.0;
         for (int b = 0; b < bandCount; ++b)
             if (bandActive[static_cast<size_t> (b)])
-                product *= powerResponse (sections[0][static_cast<size_t> (b)], w);
+                product *= powerResponse (sections[0][static_cast<size_t> (b)].getCoefficients(), w);
         power[static_cast<size_t> (i)] = product;
     }
 
@@ -91,8 +87,7 @@ void ContourEq::setBandGain (int band, float gainDb)
 
     bandGain[index] = gain;
     bandActive[index] = std::abs (gain) > 0.05f;
-    const auto coefficients =
-        computePeakingCoeffs (static_cast<float> (sampleRate), bandFrequencies[index], bandQ, gain);
+    const auto coefficients = BiquadCoefficients::peaking (bandFrequencies[index], bandQ, gain, sampleRate);
     for (auto& channel : sections)
         channel[index].setCoefficients (coefficients);
     updateCompensation();
@@ -101,7 +96,7 @@ void ContourEq::setBandGain (int band, float gainDb)
 void ContourEq::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
-    if (!enabled && fadeCurrent <= 1.0e-5f)
+    if (!enabled && fade.getCurrent() <= 1.0e-5f)
         return;
 
     const int numChannels = std::min (buffer.getNumChannels(), 2);
@@ -116,7 +111,7 @@ void ContourEq::process (juce::AudioBuffer<float>& buffer)
     if (!anyActive)
     {
         for (int i = 0; i < numSamples; ++i)
-            fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
+            fade.step (fadeTarget);
         return;
     }
 
@@ -125,8 +120,7 @@ void ContourEq::process (juce::AudioBuffer<float>& buffer)
 
     for (int i = 0; i < numSamples; ++i)
     {
-        fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
-        const float fade = fadeCurrent;
+        const float fadeNow = fade.step (fadeTarget);
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -138,7 +132,7 @@ void ContourEq::process (juce::AudioBuffer<float>& buffer)
                 if (bandActive[static_cast<size_t> (b)])
                     y = channelSections[static_cast<size_t> (b)].process (y);
             y *= compensationGain;
-            samples[i] = (1.0f - fade) * x + fade * y;
+            samples[i] = (1.0f - fadeNow) * x + fadeNow * y;
         }
     }
 }

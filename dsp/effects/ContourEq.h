@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/effects/BiquadSection.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/Smoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -35,12 +36,11 @@ public:
     void setBandGain (int band, float gainDb);
 
     double sampleRate = 48000.0;
-    std::array<std::array<BiquadSection, bandCount>, 2> sections {};
+    std::array<std::array<MonoBiquad, bandCount>, 2> sections {};
     std::array<float, bandCount> bandGain {};
     std::array<bool, bandCount> bandActive {};
     float compensationGain = 1.0f;
-    float fadeCoefficient = 0.0f;
-    float fadeCurrent = 0.0f;
+    Smoother<float> fade;
     bool cabinetCurve = true;
     bool enabled = false;
 };

@@ -1,8 +1,5 @@
 #include "dsp/effects/EchoEffect.h"
 
-#include "dsp/effects/BiquadDesign.h"
-#include "dsp/effects/Smoothing.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,11 +13,6 @@ constexpr std::array<double, echoNoteDivisionCount> noteDivisionBeats {
     1.0 / 4.0,  1.0 / 3.0,  3.0 / 8.0,  1.0 / 2.0,  2.0 / 3.0, 3.0 / 4.0, 1.0,
     4.0 / 3.0,  3.0 / 2.0,  2.0,        8.0 / 3.0,  3.0,       4.0,       6.0,
 };
-
-float flushTiny (float v) noexcept
-{
-    return std::abs (v) < 1.0e-20f ? 0.0f : v;
-}
 
 // ln cosh x, evaluated on |x|: exact form for larger inputs, a series near zero.
 double logCosh (double x) noexcept
@@ -54,13 +46,13 @@ void EchoEffect::prepare (double newSampleRate, int)
         line.assign (static_cast<size_t> (lineLength), 0.0f);
 
     for (auto& blocker : dcBlocker)
-        blocker.coefficient = EffectDcBlocker::coefficientFor (sampleRate);
+        blocker.setPole (MonoDcBlocker::poleFor (sampleRate));
 
-    delayCoefficient = smoothingCoefficient (0.090, sampleRate);
-    pingPongCoefficient = smoothingCoefficient (0.020, sampleRate);
-    mixCoefficient = smoothingCoefficient (0.015, sampleRate);
-    feedbackCoefficient = smoothingCoefficient (0.025, sampleRate);
-    fadeCoefficient = smoothingCoefficient (0.008, sampleRate);
+    delaySmoothing.setCoefficient (Smoother<float>::coefficientFor (0.090, sampleRate));
+    pingPongSmoothing.setCoefficient (Smoother<float>::coefficientFor (0.020, sampleRate));
+    mixSmoothing.setCoefficient (Smoother<float>::coefficientFor (0.015, sampleRate));
+    feedbackSmoothing.setCoefficient (Smoother<float>::coefficientFor (0.025, sampleRate));
+    fadeSmoothing.setCoefficient (Smoother<float>::coefficientFor (0.008, sampleRate));
 
     lastTone = -1.0f;
     setTone (0.5f);
@@ -75,16 +67,16 @@ void EchoEffect::reset()
     for (int c = 0; c < 2; ++c)
     {
         writeIndex[static_cast<size_t> (c)] = 0;
-        toneHighPass[static_cast<size_t> (c)].clearState();
-        toneLowPass[static_cast<size_t> (c)].clearState();
+        toneHighPass[static_cast<size_t> (c)].reset();
+        toneLowPass[static_cast<size_t> (c)].reset();
         saturator[static_cast<size_t> (c)] = {};
-        dcBlocker[static_cast<size_t> (c)].clearState();
+        dcBlocker[static_cast<size_t> (c)].reset();
     }
 
-    delayCurrent = delayTarget;
-    mixCurrent = 0.0f;
-    feedbackCurrent = 0.0f;
-    fadeCurrent = 0.0f;
+    delaySmoothing.setCurrent (delayTarget);
+    mixSmoothing.setCurrent (0.0f);
+    feedbackSmoothing.setCurrent (0.0f);
+    fadeSmoothing.setCurrent (0.0f);
     pingPongInitialised = false;
 }
 
@@ -94,13 +86,12 @@ void EchoEffect::setTone (float tone)
         return;
 
     lastTone = tone;
-    const auto fs = static_cast<float> (sampleRate);
     const double t = tone;
     const auto highPassHz = static_cast<float> (100.0 * std::pow (2.5, std::pow (t, 1.6)));
     const auto lowPassHz =
         static_cast<float> (std::min (1450.0 * std::pow (12.0, std::pow (t, 1.1)), 0.45 * sampleRate));
-    const auto highPass = computeHighPassCoeffs (fs, highPassHz, 0.7071f);
-    const auto lowPass = computeLowPassCoeffs (fs, lowPassHz, 0.7071f);
+    const auto highPass = BiquadCoefficients::highPass (highPassHz, 0.7071f, sampleRate);
+    const auto lowPass = BiquadCoefficients::lowPass (lowPassHz, 0.7071f, sampleRate);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -144,7 +135,7 @@ void EchoEffect::setStereo (bool shouldBeStereo) noexcept
     pingPongTarget = (stereo && pingPong) ? 1.0f : 0.0f;
     if (!pingPongInitialised)
     {
-        pingPongCurrent = pingPongTarget;
+        pingPongSmoothing.setCurrent (pingPongTarget);
         pingPongInitialised = true;
     }
 }
@@ -186,7 +177,7 @@ float EchoEffect::saturate (int channel, float feedbackSignal) noexcept
 void EchoEffect::process (juce::AudioBuffer<float>& buffer)
 {
     const float fadeTarget = enabled ? 1.0f : 0.0f;
-    if (!enabled && fadeCurrent <= 1.0e-5f)
+    if (!enabled && fadeSmoothing.getCurrent() <= 1.0e-5f)
         return;
 
     // Without prepare the lines are empty; there is nothing to read or write.
@@ -205,18 +196,13 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
 
     for (int i = 0; i < numSamples; ++i)
     {
-        delayCurrent = advanceSmoothed (delayCurrent, delayTarget, delayCoefficient);
-        feedbackCurrent = advanceSmoothed (feedbackCurrent, feedbackTarget, feedbackCoefficient);
-        mixCurrent = advanceSmoothed (mixCurrent, mixTarget, mixCoefficient);
-        fadeCurrent = advanceSmoothed (fadeCurrent, fadeTarget, fadeCoefficient);
-        pingPongCurrent = advanceSmoothed (pingPongCurrent, pingPongGoal, pingPongCoefficient);
+        const float delaySamples = delaySmoothing.step (delayTarget);
+        const float fb = feedbackSmoothing.step (feedbackTarget);
+        const float mix = mixSmoothing.step (mixTarget);
+        const float fade = fadeSmoothing.step (fadeTarget);
+        const float p = pingPongSmoothing.step (pingPongGoal);
 
-        const float fb = feedbackCurrent;
-        const float mix = mixCurrent;
-        const float fade = fadeCurrent;
-        const float p = pingPongCurrent;
-
-        const double delay = delayCurrent < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delayCurrent));
+        const double delay = delaySamples < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delaySamples));
 
         const float x0 = out0[i];
         const float x1 = out1 != nullptr ? out1[i] : 0.0f;

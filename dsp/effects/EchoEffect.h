@@ -1,7 +1,8 @@
 #pragma once
 
-#include "dsp/effects/BiquadSection.h"
-#include "dsp/effects/EffectDcBlocker.h"
+#include "dsp/blocks/Biquad.h"
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/Smoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -63,20 +64,15 @@ public:
     int lineLength = 288000;
     std::array<std::vector<float>, 2> lines;
     std::array<int, 2> writeIndex {};
-    std::array<BiquadSection, 2> toneHighPass;
-    std::array<BiquadSection, 2> toneLowPass;
+    std::array<MonoBiquad, 2> toneHighPass;
+    std::array<MonoBiquad, 2> toneLowPass;
     std::array<SaturatorState, 2> saturator;
-    std::array<EffectDcBlocker, 2> dcBlocker;
-    float delayCoefficient = 0.0f;
-    float delayCurrent = 0.0f;
-    float mixCoefficient = 0.0f;
-    float mixCurrent = 0.0f;
-    float feedbackCoefficient = 0.0f;
-    float feedbackCurrent = 0.0f;
-    float fadeCoefficient = 0.0f;
-    float fadeCurrent = 0.0f;
-    float pingPongCoefficient = 0.0f;
-    float pingPongCurrent = 0.0f;
+    std::array<MonoDcBlocker, 2> dcBlocker;
+    Smoother<float> delaySmoothing;
+    Smoother<float> mixSmoothing;
+    Smoother<float> feedbackSmoothing;
+    Smoother<float> fadeSmoothing;
+    Smoother<float> pingPongSmoothing;
     float lastTone = -1.0f;
     float pingPongTarget = 0.0f;
     bool pingPongInitialised = false;

@@ -40,7 +40,7 @@ void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
     const auto oversampledRate = getOversampledRate();
 
     const auto highPass = BiquadCoefficients::highPass (std::min (0.49 * sampleRate, 15.0), 0.707, sampleRate);
-    const auto dcPole = DcBlocker::poleFor (oversampledRate);
+    const auto dcPole = StereoDcBlocker::poleFor (oversampledRate);
 
     inputHighPass.setCoefficients (highPass);
     inputHighPass.reset();

@@ -3,7 +3,7 @@
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/HalfBandOversampler.h"
-#include "dsp/blocks/ParameterSmoother.h"
+#include "dsp/blocks/Smoother.h"
 #include "dsp/blocks/StereoSample.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -85,11 +85,11 @@ private:
     float mixTarget = 1.0f;
     float levelTarget = 1.0f;
     std::unique_ptr<HalfBandOversampler> oversampler;
-    Biquad inputHighPass;
-    DcBlocker dcBlocker;
-    ParameterSmoother mixSmoothing;
-    ParameterSmoother levelSmoothing;
-    ParameterSmoother fade;
+    StereoBiquad inputHighPass;
+    StereoDcBlocker dcBlocker;
+    Smoother<double> mixSmoothing;
+    Smoother<double> levelSmoothing;
+    Smoother<double> fade;
     juce::AudioBuffer<float> dryBuffer;
     // The chunk the circuit works on; the oversampled channels keep the dry signal meanwhile.
     std::array<StereoSample, chunkLength> chunk;

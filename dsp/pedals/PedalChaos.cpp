@@ -58,7 +58,7 @@ void PedalChaos::prepare (double hostSampleRate, int maxBlockSize)
 {
     PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
     const auto rate = getOversampledRate();
-    const auto dcPole = DcBlocker::poleFor (rate);
+    const auto dcPole = StereoDcBlocker::poleFor (rate);
 
     circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (11000.0, 0.707, rate));
     circuit.firstDcBlocker.setPole (dcPole);

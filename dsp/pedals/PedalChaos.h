@@ -31,23 +31,23 @@ private:
     struct CircuitState
     {
         // Before the clippers: high-pass, mid emphasis, low-pass.
-        Biquad preHighPass;
-        Biquad preMid;
-        Biquad preLowPass;
+        StereoBiquad preHighPass;
+        StereoBiquad preMid;
+        StereoBiquad preLowPass;
         // After the clippers: the three tone bands set by the Low and High knobs.
-        Biquad toneBand1;
-        Biquad toneBand2;
-        Biquad toneBand3;
+        StereoBiquad toneBand1;
+        StereoBiquad toneBand2;
+        StereoBiquad toneBand3;
         // Crush only: low thump, presence and high shelf.
-        Biquad crushLowPeak;
-        Biquad crushPresence;
-        Biquad crushHighShelf;
-        Biquad outputLowPass;
+        StereoBiquad crushLowPeak;
+        StereoBiquad crushPresence;
+        StereoBiquad crushHighShelf;
+        StereoBiquad outputLowPass;
         // Their curves follow the voicing.
         AdaaTanhClipper firstClipper { 1.08, 0.956 };
         AdaaTanhClipper secondClipper { 1.04, 0.978 };
-        DcBlocker firstDcBlocker;
-        DcBlocker secondDcBlocker;
+        StereoDcBlocker firstDcBlocker;
+        StereoDcBlocker secondDcBlocker;
         EnvelopeFollower envelope;
 
         void reset();

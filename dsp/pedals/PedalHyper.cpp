@@ -44,7 +44,7 @@ void PedalHyper::prepare (double hostSampleRate, int maxBlockSize)
 {
     PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
     const auto rate = getOversampledRate();
-    const auto dcPole = DcBlocker::poleFor (rate);
+    const auto dcPole = StereoDcBlocker::poleFor (rate);
 
     circuit.burnBandPass.setCoefficients (BiquadCoefficients::bandPass (1700.0, 0.55, rate));
     circuit.toneLowPass.setCutoff (7000.0, rate);

@@ -30,13 +30,13 @@ protected:
 private:
     struct CircuitState
     {
-        Biquad burnBandPass;
-        Biquad lowCut;    // LS280, normal voicing
-        Biquad lowShelf;  // LS300, Square voicing
-        Biquad highShelf; // HS1600, Square voicing
-        DcBlocker burnDcBlocker;
-        DcBlocker inputDcBlocker;
-        DcBlocker outputDcBlocker;
+        StereoBiquad burnBandPass;
+        StereoBiquad lowCut;    // LS280, normal voicing
+        StereoBiquad lowShelf;  // LS300, Square voicing
+        StereoBiquad highShelf; // HS1600, Square voicing
+        StereoDcBlocker burnDcBlocker;
+        StereoDcBlocker inputDcBlocker;
+        StereoDcBlocker outputDcBlocker;
         AdaaHardClipper clipper;
         OnePoleLowPass toneLowPass;
 

@@ -52,7 +52,7 @@ void PedalOdx::prepare (double hostSampleRate, int maxBlockSize)
     circuit.clipperLowPass.setCutoff (5500.0, rate);
     circuit.pushPeak.setCoefficients (BiquadCoefficients::peaking (850.0, 0.7, 3.0, rate));
     circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0, 0.707, rate));
-    circuit.dcBlocker.setPole (DcBlocker::poleFor (rate));
+    circuit.dcBlocker.setPole (StereoDcBlocker::poleFor (rate));
     circuit.pushRamp.setLength ((int) std::floor (0.005 * rate));
 
     reset();

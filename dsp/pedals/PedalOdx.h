@@ -39,12 +39,12 @@ private:
         OnePoleLowPass feedbackLowPass; // LPb
         OnePoleLowPass clipperLowPass;  // LPc
         AdaaTanhClipper clipper { 0.608, 1.2156 };
-        DcBlocker dcBlocker;
-        Biquad bassPeak;
-        Biquad trebleShelf;
-        Biquad pushShelf;
-        Biquad pushPeak;
-        Biquad outputLowPass;
+        StereoDcBlocker dcBlocker;
+        StereoBiquad bassPeak;
+        StereoBiquad trebleShelf;
+        StereoBiquad pushShelf;
+        StereoBiquad pushPeak;
+        StereoBiquad outputLowPass;
         LinearRamp pushRamp;
 
         void reset();

@@ -54,7 +54,7 @@ void PedalScream::prepare (double hostSampleRate, int maxBlockSize)
     circuit.focusBandPass.setCoefficients (BiquadCoefficients::bandPass (focusFrequency, 1.8, rate));
     circuit.focusPeak.setCoefficients (BiquadCoefficients::peaking (focusFrequency, 1.2, 0.0, rate));
     circuit.feedbackLowPass.setCutoff (3200.0, rate);
-    circuit.dcBlocker.setPole (DcBlocker::poleFor (rate));
+    circuit.dcBlocker.setPole (StereoDcBlocker::poleFor (rate));
 
     reset();
 }

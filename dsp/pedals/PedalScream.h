@@ -39,10 +39,10 @@ private:
         OnePoleLowPass toneLowPass;     // LPc, 723 Hz
         OnePoleLowPass toneBright;      // LPd, moved by the tone knob
         OnePoleLowPass outputLowPass;   // LPe, 6.2 kHz
-        Biquad focusBandPass;
-        Biquad focusPeak;
+        StereoBiquad focusBandPass;
+        StereoBiquad focusPeak;
         AdaaTanhClipper clipper { 1.06, 0.967 };
-        DcBlocker dcBlocker;
+        StereoDcBlocker dcBlocker;
 
         void reset();
         void flushTinyStates();

@@ -43,7 +43,7 @@ void PedalSnarl::prepare (double hostSampleRate, int maxBlockSize)
 {
     PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
     const auto rate = getOversampledRate();
-    const auto dcPole = DcBlocker::poleFor (rate);
+    const auto dcPole = StereoDcBlocker::poleFor (rate);
 
     circuit.outputLowPass.setCoefficients (BiquadCoefficients::lowPass (12000.0, 0.707, rate));
     circuit.clipperDcBlocker.setPole (dcPole);

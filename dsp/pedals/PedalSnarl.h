@@ -36,12 +36,12 @@ private:
         OnePoleLowPass toneBright;      // LPd
         AdaaHardClipper hardClipper;
         AdaaTanhClipper softClipper { 0.608, 1.2156 };
-        DcBlocker clipperDcBlocker; // DC1
-        DcBlocker orangeDcBlocker;  // DC2
-        Biquad midScoop;
-        Biquad tiltLow;
-        Biquad tiltHigh;
-        Biquad outputLowPass;
+        StereoDcBlocker clipperDcBlocker; // DC1
+        StereoDcBlocker orangeDcBlocker;  // DC2
+        StereoBiquad midScoop;
+        StereoBiquad tiltLow;
+        StereoBiquad tiltHigh;
+        StereoBiquad outputLowPass;
 
         void reset();
         void flushTinyStates();

@@ -61,7 +61,7 @@ void PedalSwole::prepare (double hostSampleRate, int maxBlockSize)
 {
     PedalBase::prepare (hostSampleRate, maxBlockSize, 3);
     const auto rate = getOversampledRate();
-    const auto dcPole = DcBlocker::poleFor (rate);
+    const auto dcPole = StereoDcBlocker::poleFor (rate);
 
     circuit.inputCoupling.setCutoff (30.0, rate);
     circuit.firstCoupling.setCutoff (35.0, rate);

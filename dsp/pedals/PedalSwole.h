@@ -51,10 +51,10 @@ private:
         AdaaTanhClipper preClipper { 1.0, 1.0 };
         AdaaTanhClipper firstClipper { 1.04, 0.978 };
         AdaaTanhClipper secondClipper { 1.04, 0.978 };
-        DcBlocker firstDcBlocker;
-        DcBlocker secondDcBlocker;
-        DcBlocker outputDcBlocker;
-        Biquad toneStack;
+        StereoDcBlocker firstDcBlocker;
+        StereoDcBlocker secondDcBlocker;
+        StereoDcBlocker outputDcBlocker;
+        StereoBiquad toneStack;
 
         void reset();
         void flushTinyStates();

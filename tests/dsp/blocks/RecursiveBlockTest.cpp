@@ -3,7 +3,7 @@
 #include "dsp/blocks/EnvelopeFollower.h"
 #include "dsp/blocks/LinearRamp.h"
 #include "dsp/blocks/OnePoleLowPass.h"
-#include "dsp/blocks/ParameterSmoother.h"
+#include "dsp/blocks/Smoother.h"
 #include "dsp/pedals/PedalBase.h"
 #include "support/ScopedDenormalsAllowed.h"
 
@@ -45,8 +45,8 @@ std::vector<RecursiveBlock> recursiveBlocks()
     onePole->setCutoff (30.0, slowRate);
     blocks.push_back (recursive ("OnePoleLowPass", onePole));
 
-    auto dc = std::make_shared<DcBlocker>();
-    dc->setPole (DcBlocker::poleFor (slowRate));
+    auto dc = std::make_shared<StereoDcBlocker>();
+    dc->setPole (StereoDcBlocker::poleFor (slowRate));
     blocks.push_back (recursive ("DcBlocker", dc));
 
     const std::pair<std::string, BiquadCoefficients> designs[] = {
@@ -58,7 +58,7 @@ std::vector<RecursiveBlock> recursiveBlocks()
 
     for (const auto& [name, design] : designs)
     {
-        auto biquad = std::make_shared<Biquad>();
+        auto biquad = std::make_shared<StereoBiquad>();
         biquad->setCoefficients (design);
         blocks.push_back (recursive ("Biquad" + name, biquad));
     }
@@ -114,7 +114,7 @@ TEST (RecursiveBlocks, SmootherReachesItsTargetExactly)
     // An 8 ms glide at 48 kHz toward 1: in float its steps round to nothing just short of 1.
     for (const auto rate : { 44100.0, 48000.0, 96000.0, 192000.0, 8 * 192000.0 })
     {
-        ParameterSmoother smoother;
+        Smoother<double> smoother;
         smoother.setCoefficient (std::exp (-124.99999 / rate));
         smoother.setCurrent (0.0f);
         int steps = 0;

@@ -29,10 +29,10 @@ void startChamber (ChamberEffect& chamber, int type, float decaySeconds, bool sh
     chamber.enabled = true;
     chamber.blendTarget = 1.0f;
     chamber.widthTarget = 1.0f;
-    chamber.blend.current = 1.0f;
-    chamber.width.current = 1.0f;
+    chamber.blend.setCurrent (1.0f);
+    chamber.width.setCurrent (1.0f);
     chamber.widthInitialised = true;
-    chamber.fade.current = 1.0f;
+    chamber.fade.setCurrent (1.0f);
 }
 
 // Runs the stereo signal made by source (sample index -> input) through the chamber in blocks
@@ -209,7 +209,7 @@ TEST (ChamberEffect, FadedOutChamberComputesNothing)
 
     chamber.enabled = false;
     run (chamber, 6144, [] (int) { return 0.0f; });
-    ASSERT_EQ (chamber.fade.current, 0.0f);
+    ASSERT_EQ (chamber.fade.getCurrent(), 0.0f);
 
     // The first call after the fade stops the shimmer loop; from then on nothing changes.
     juce::AudioBuffer<float> block (2, blockSize);

@@ -1,6 +1,6 @@
 #include "dsp/effects/ContourEq.h"
 
-#include "dsp/effects/BiquadDesign.h"
+#include "dsp/blocks/Biquad.h"
 #include "dsp/effects/ContourWeighting.h"
 #include "dsp/effects/EffectTestSignals.h"
 #include "support/AllocationCounter.h"
@@ -12,7 +12,7 @@
 #include <numeric>
 #include <random>
 
-using morvak::dsp::computePeakingCoeffs;
+using morvak::dsp::BiquadCoefficients;
 using morvak::dsp::ContourEq;
 using morvak::dsp::ContourWeighting;
 
@@ -53,11 +53,8 @@ double expectedCompensationDb (int band, double gainDb, bool cabinetCurve)
 void setBand (ContourEq& eq, int band, float gainDb)
 {
     for (auto& channel : eq.sections)
-        channel[static_cast<size_t> (band)].setCoefficients (
-            computePeakingCoeffs (static_cast<float> (eq.sampleRate),
-                                  ContourEq::bandFrequencies[static_cast<size_t> (band)],
-                                  ContourEq::bandQ,
-                                  gainDb));
+        channel[static_cast<size_t> (band)].setCoefficients (BiquadCoefficients::peaking (
+            ContourEq::bandFrequencies[static_cast<size_t> (band)], ContourEq::bandQ, gainDb, eq.sampleRate));
     eq.bandGain[static_cast<size_t> (band)] = gainDb;
     eq.bandActive[static_cast<size_t> (band)] = std::abs (gainDb) > 0.05f;
     eq.updateCompensation();
@@ -107,7 +104,7 @@ TEST (ContourEq, AllBandsFlatIsBitTransparentWhileFadingIn)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i));
-    EXPECT_EQ (eq.fadeCurrent, 1.0f);
+    EXPECT_EQ (eq.fade.getCurrent(), 1.0f);
 }
 
 struct BandCase
@@ -129,7 +126,7 @@ TEST_P (ContourBandTest, GainAtTheBandCentreIsBandGainPlusCompensation)
     eq.cabinetCurve = cabinetCurve;
     setBand (eq, band, gainDb);
     eq.enabled = true;
-    eq.fadeCurrent = 1.0f;
+    eq.fade.setCurrent (1.0f);
 
     const double frequency = ContourEq::bandFrequencies[static_cast<size_t> (band)];
     const int settle = 24000;
@@ -166,14 +163,16 @@ TEST (ContourEq, SwitchingTheCurveChangesOnlyTheCompensation)
     eq.updateCompensation();
 
     EXPECT_NE (eq.compensationGain, cabinetOn);
-    EXPECT_EQ (eq.sections[0][2].b0, sectionBefore.b0);
-    EXPECT_EQ (eq.sections[0][2].a1, sectionBefore.a1);
+    EXPECT_EQ (eq.sections[0][2].getCoefficients().b0, sectionBefore.getCoefficients().b0);
+    EXPECT_EQ (eq.sections[0][2].getCoefficients().a1, sectionBefore.getCoefficients().a1);
 }
 
 TEST (ContourEq, TopBandIsDesignedBelowNyquistAtLowRates)
 {
     // At 32 kHz the 16 kHz band sits at 0.49 fs = 15680 Hz: full gain there.
-    const auto c = computePeakingCoeffs (32000.0f, 16000.0f, ContourEq::bandQ, 12.0f);
+    morvak::dsp::MonoBiquad section;
+    section.setCoefficients (BiquadCoefficients::peaking (16000.0, ContourEq::bandQ, 12.0, 32000.0));
+    const auto c = section.getCoefficients();
     const double w = 2.0 * effect_test::pi * 15680.0 / 32000.0;
     const std::complex<double> z1 = std::polar (1.0, -w);
     const auto num =

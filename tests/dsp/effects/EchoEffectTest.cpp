@@ -27,9 +27,9 @@ void startEcho (EchoEffect& echo, float delaySamples, float feedback)
     echo.mixTarget = 1.0f;
     echo.enabled = true;
     echo.reset();
-    echo.feedbackCurrent = feedback;
-    echo.mixCurrent = 1.0f;
-    echo.fadeCurrent = 1.0f;
+    echo.feedbackSmoothing.setCurrent (feedback);
+    echo.mixSmoothing.setCurrent (1.0f);
+    echo.fadeSmoothing.setCurrent (1.0f);
 }
 
 // Sends a unit impulse into a mono echo and returns the index of the first output sample after
@@ -147,7 +147,7 @@ TEST_F (EchoDelayTest, PingPongAlternatesLeftRightLeft)
     startEcho (echo, static_cast<float> (delay), 0.5f);
     echo.stereo = true;
     echo.pingPongTarget = 1.0f;
-    echo.pingPongCurrent = 1.0f;
+    echo.pingPongSmoothing.setCurrent (1.0f);
     echo.pingPongInitialised = true;
 
     const int total = static_cast<int> (4 * delay);
@@ -242,7 +242,7 @@ TEST_F (EchoDelayTest, FadedOutEchoLeavesTheBufferAndItsTailUntouched)
         block.clear();
         echo.process (block);
     }
-    ASSERT_EQ (echo.fadeCurrent, 0.0f);
+    ASSERT_EQ (echo.fadeSmoothing.getCurrent(), 0.0f);
 
     const auto frozenLine = echo.lines[0];
     std::mt19937 random (5);

@@ -1,6 +1,5 @@
 #include "dsp/effects/FxRack.h"
 
-#include "dsp/effects/BiquadDesign.h"
 #include "dsp/effects/EffectTestSignals.h"
 #include "support/AllocationCounter.h"
 
@@ -8,8 +7,6 @@
 
 #include <random>
 
-using morvak::dsp::computePeakingCoeffs;
-using morvak::dsp::ContourEq;
 using morvak::dsp::FxRack;
 
 namespace
@@ -34,12 +31,7 @@ void startRack (FxRack& rack)
     rack.chamber.updateDecay();
 
     rack.contour.enabled = true;
-    for (auto& channel : rack.contour.sections)
-        channel[6].setCoefficients (
-            computePeakingCoeffs (static_cast<float> (sampleRate), 2000.0f, ContourEq::bandQ, 6.0f));
-    rack.contour.bandGain[6] = 6.0f;
-    rack.contour.bandActive[6] = true;
-    rack.contour.updateCompensation();
+    rack.contour.setBandGain (6, 6.0f);
 }
 } // namespace
 

@@ -1,22 +1,20 @@
-#include "dsp/effects/Smoothing.h"
+#include "dsp/blocks/Smoother.h"
 
 #include <gtest/gtest.h>
 
-using morvak::dsp::advanceSmoothed;
-using morvak::dsp::smoothingCoefficient;
+using morvak::dsp::Smoother;
 
 namespace
 {
 // Samples a smoother needs to land exactly on its target (-1 when it has not within limit).
-int samplesToReach (float from, float target, float coefficient, int limit)
+int samplesToReach (float from, float target, double coefficient, int limit)
 {
-    float v = from;
+    Smoother<float> smoother;
+    smoother.setCoefficient (coefficient);
+    smoother.setCurrent (from);
     for (int i = 1; i <= limit; ++i)
-    {
-        v = advanceSmoothed (v, target, coefficient);
-        if (v == target)
+        if (smoother.step (target) == target)
             return i;
-    }
     return -1;
 }
 } // namespace
@@ -38,7 +36,7 @@ TEST (Smoothing, LandsExactlyOnItsTarget)
 
     for (const auto& c : cases)
     {
-        const float coefficient = smoothingCoefficient (c.tauSeconds, 48000.0);
+        const double coefficient = Smoother<float>::coefficientFor (c.tauSeconds, 48000.0);
         const int limit = static_cast<int> (40.0 * c.tauSeconds * 48000.0);
         EXPECT_GT (samplesToReach (c.from, c.target, coefficient, limit), 0) << c.from << " to " << c.target;
     }
@@ -46,9 +44,10 @@ TEST (Smoothing, LandsExactlyOnItsTarget)
 
 TEST (Smoothing, FollowsTheOnePoleCurveUntilItSnaps)
 {
-    const float c = smoothingCoefficient (0.008, 48000.0);
+    Smoother<float> smoother;
+    smoother.setCoefficient (Smoother<float>::coefficientFor (0.008, 48000.0));
     float v = 0.0f;
     for (int i = 0; i < 384; ++i)
-        v = advanceSmoothed (v, 1.0f, c);
+        v = smoother.step (1.0f);
     EXPECT_NEAR (v, 1.0 - std::exp (-1.0), 1.0e-4);
 }
