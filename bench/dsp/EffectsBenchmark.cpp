@@ -62,52 +62,35 @@ void playBlocks (benchmark::State& state, NoiseSource& source, Process process)
     setCounters (state);
 }
 
-// Designs one contour band in both channels' sections.
-void designContourBand (ContourEq& contour, size_t band, float gain)
-{
-    for (auto& channel : contour.sections)
-        channel[band].setCoefficients (
-            BiquadCoefficients::peaking (ContourEq::bandFrequencies[band], ContourEq::bandQ, gain, sampleRate));
-}
-
 void startEcho (EchoEffect& echo)
 {
     echo.prepare (sampleRate, blockSize);
-    echo.enabled = true;
-    echo.delayTarget = 0.35f * static_cast<float> (sampleRate);
-    echo.feedbackTarget = 0.5f;
-    echo.mixTarget = 0.4f;
-    echo.stereo = true;
-    echo.pingPongTarget = 1.0f;
-    echo.pingPongSmoothing.setCurrent (1.0f);
-    echo.pingPongInitialised = true;
+    echo.setEnabled (true);
+    echo.setDelaySamples (0.35 * sampleRate);
+    echo.setFeedback (0.5f / 0.99f);
+    echo.setMix (0.32f); // a wet share of 0.4
+    echo.setPingPong (true);
+    echo.setStereo (true);
 }
 
 void startChamber (ChamberEffect& chamber, bool shimmer)
 {
     chamber.prepare (sampleRate, blockSize);
-    chamber.shimmerTarget = shimmer ? 1.0f : 0.0f;
-    chamber.setType (2);
-    chamber.decayTime = 1.6f;
-    chamber.updateDecay();
+    chamber.setShimmer (shimmer);
+    chamber.chooseType (2);
+    chamber.setDecaySeconds (1.6f);
     chamber.reset();
-    chamber.enabled = true;
-    chamber.blendTarget = 0.5f;
-    chamber.widthTarget = 1.0f;
+    chamber.setEnabled (true);
+    chamber.setBlend (0.375f); // a wet share of 0.5
+    chamber.setStereo (true);
 }
 
 void startContour (ContourEq& contour)
 {
     contour.prepare (sampleRate);
     for (int b = 0; b < ContourEq::bandCount; ++b)
-    {
-        const float gain = b % 2 == 0 ? 4.0f : -3.0f;
-        designContourBand (contour, static_cast<size_t> (b), gain);
-        contour.bandGain[static_cast<size_t> (b)] = gain;
-        contour.bandActive[static_cast<size_t> (b)] = true;
-    }
-    contour.updateCompensation();
-    contour.enabled = true;
+        contour.setBandGain (b, b % 2 == 0 ? 4.0f : -3.0f);
+    contour.setEnabled (true);
 }
 
 void BM_Echo (benchmark::State& state)
@@ -132,7 +115,7 @@ void BM_ChamberFadedOut (benchmark::State& state)
 {
     ChamberEffect chamber;
     startChamber (chamber, true);
-    chamber.enabled = false;
+    chamber.setEnabled (false);
     NoiseSource source;
     for (int i = 0; i < 100; ++i)
         chamber.process (source.next());
@@ -158,9 +141,8 @@ void BM_ContourEqCompensationUpdate (benchmark::State& state)
     for (auto _ : state)
     {
         gain = gain > 11.0f ? -11.0f : gain + 0.1f;
-        designContourBand (contour, 5, gain);
-        contour.updateCompensation();
-        benchmark::DoNotOptimize (contour.compensationGain);
+        contour.setBandGain (5, gain);
+        benchmark::DoNotOptimize (contour.getCompensationGain());
     }
 }
 BENCHMARK (BM_ContourEqCompensationUpdate);

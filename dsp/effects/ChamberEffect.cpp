@@ -140,10 +140,14 @@ void ChamberEffect::setDecay (float decay)
 {
     const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
     const float k = decayScale;
-    const float newDecayTime = (g * 0.000625f * k + 0.25f) * g * k;
-    if (std::abs (newDecayTime - decayTime) > 1e-4f)
+    setDecaySeconds ((g * 0.000625f * k + 0.25f) * g * k);
+}
+
+void ChamberEffect::setDecaySeconds (float seconds)
+{
+    if (std::abs (seconds - decayTime) > 1e-4f)
     {
-        decayTime = newDecayTime;
+        decayTime = seconds;
         updateDecay();
     }
 }

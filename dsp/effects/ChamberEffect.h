@@ -25,20 +25,19 @@ public:
     static constexpr int lineCount = 8;
     static constexpr int diffuserCount = 4;
 
-    // A one-pole low-pass y += c (x - y).
-    struct OnePole
+    // What the plain values were mapped to.
+    struct Settings
     {
-        float coefficient = 0.0f;
-        float state = 0.0f;
+        int type;
+        float decaySeconds;
+        float blend;   // the wet share the blend glides toward
+        float shimmer; // 1 with the shimmer on, else 0
     };
 
     ChamberEffect();
 
     void prepare (double newSampleRate, int newBlockSize);
     void reset();
-    void resetShimmer();
-    void setType (int newType);
-    void updateDecay();
     void setTone (float tone);
     void process (juce::AudioBuffer<float>& buffer);
 
@@ -50,6 +49,9 @@ public:
     // Decay knob 0..1, scaled by the room type: from a quarter of a second up to tens of seconds.
     void setDecay (float decay);
 
+    // The decay time in seconds (a change below 0.1 ms is ignored).
+    void setDecaySeconds (float seconds);
+
     // Blend knob 0..1: the wet share, full from 0.75 up.
     void setBlend (float blendKnob) noexcept;
 
@@ -58,6 +60,36 @@ public:
     // Whether the reverb runs in stereo. The first call after a reset puts the width straight at
     // its target instead of gliding there.
     void setStereo (bool shouldBeStereo) noexcept;
+
+    Settings getSettings() const noexcept { return { type, decayTime, blendTarget, shimmerTarget }; }
+
+    // The delay of one of the eight lines in samples, as the room type sets it.
+    int getLineDelay (int line) const noexcept { return lineDelay[static_cast<size_t> (line)]; }
+
+    // The on/off fade, 0 (off) to 1 (fully on).
+    float getFade() const noexcept { return fade.getCurrent(); }
+
+    bool isShimmerRunning() const noexcept { return shimmerRunning; }
+
+    // The shimmer loop's ring, and how many of its samples wait to return to the diffusers.
+    const std::vector<float>& getShimmerRing() const noexcept { return shimmerRing; }
+    int getShimmerSamplesWaiting() const noexcept { return shimmerRingCount; }
+
+private:
+    // A one-pole low-pass y += c (x - y).
+    struct OnePole
+    {
+        float coefficient = 0.0f;
+        float state = 0.0f;
+    };
+
+    void setType (int newType);
+    void updateDecay();
+    void resetShimmer();
+    float readLine (int index, double modulation) const noexcept;
+    float diffuse (int index, float input) noexcept;
+    void runShimmerBlock (int count) noexcept;
+    void setShimmerRunning (bool running);
 
     double sampleRate = 48000.0;
     int blockSize = 512;
@@ -108,12 +140,6 @@ public:
     float lastTone = -1.0f;
     int type = 1;
     bool enabled = false;
-
-private:
-    float readLine (int index, double modulation) const noexcept;
-    float diffuse (int index, float input) noexcept;
-    void runShimmerBlock (int count) noexcept;
-    void setShimmerRunning (bool running);
 };
 
 } // namespace morvak::dsp

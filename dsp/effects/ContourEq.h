@@ -23,7 +23,6 @@ public:
 
     void prepare (double newSampleRate);
     void reset();
-    void updateCompensation();
     void process (juce::AudioBuffer<float>& buffer);
 
     void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
@@ -34,6 +33,17 @@ public:
     // Gain of a band (0..9) in dB, clamped to -12..12; a change below 0.01 dB is ignored, and a
     // band within 0.05 dB of 0 is left out of the compensation.
     void setBandGain (int band, float gainDb);
+
+    float getBandGain (int band) const noexcept { return bandGain[static_cast<size_t> (band)]; }
+    bool isBandActive (int band) const noexcept { return bandActive[static_cast<size_t> (band)]; }
+    bool usesCabinetCurve() const noexcept { return cabinetCurve; }
+    float getCompensationGain() const noexcept { return compensationGain; }
+
+    // The on/off fade, 0 (off) to 1 (fully on).
+    float getFade() const noexcept { return fade.getCurrent(); }
+
+private:
+    void updateCompensation();
 
     double sampleRate = 48000.0;
     std::array<std::array<MonoBiquad, bandCount>, 2> sections {};

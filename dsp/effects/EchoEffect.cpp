@@ -102,15 +102,19 @@ void EchoEffect::setTone (float tone)
 
 void EchoEffect::setTime (float time, bool synced, double bpm) noexcept
 {
-    sync = synced;
     if (bpm > 1.0 && std::isfinite (bpm))
         tempoBpm = std::clamp (bpm, 20.0, 400.0);
 
     const float knob = std::clamp (time, 0.0f, 1.0f);
-    const double seconds = sync ? echoNoteDivisionBeats (echoSyncDivisionIndex (knob)) * 60.0 / tempoBpm
-                                : 0.04 + 1.16 * static_cast<double> (knob);
-    const double samples = seconds * sampleRate;
-    delayTarget = samples < 2.0 ? 2.0f : static_cast<float> (std::min (samples, static_cast<double> (lineLength - 4)));
+    const double seconds = synced ? echoNoteDivisionBeats (echoSyncDivisionIndex (knob)) * 60.0 / tempoBpm
+                                  : 0.04 + 1.16 * static_cast<double> (knob);
+    setDelaySamples (seconds * sampleRate);
+}
+
+void EchoEffect::setDelaySamples (double samples) noexcept
+{
+    delayTarget =
+        samples < 2.0 ? 2.0f : static_cast<float> (std::min (samples, static_cast<double> (getLongestDelaySamples())));
 }
 
 void EchoEffect::setFeedback (float feedback) noexcept

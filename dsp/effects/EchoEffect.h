@@ -27,13 +27,13 @@ double echoNoteDivisionBeats (int index);
 class EchoEffect
 {
 public:
-    // Previous input of the anti-aliased saturator and the log-cosh antiderivative taken there.
-    // The antiderivative is kept in double: the saturator divides the difference of two of them
-    // by a small input step, which single precision would turn into noise at high levels.
-    struct SaturatorState
+    // What the plain values were mapped to: the targets the echo's smoothed values glide toward.
+    struct Targets
     {
-        float previousInput = 0.0f;
-        double previousAntiderivative = 0.0;
+        float delaySamples;
+        float feedback;
+        float mix;
+        float pingPong;
     };
 
     void prepare (double newSampleRate, int blockSize);
@@ -47,6 +47,9 @@ public:
     // (clamped to 20..400 BPM; a tempo not above 1 BPM, or not finite, keeps the last one).
     void setTime (float time, bool synced, double bpm) noexcept;
 
+    // The delay in samples, limited to 2 .. getLongestDelaySamples().
+    void setDelaySamples (double samples) noexcept;
+
     // Feedback knob 0..1: up to 0.99 of the repeats fed back.
     void setFeedback (float feedback) noexcept;
 
@@ -58,6 +61,29 @@ public:
     // Whether the echo runs in stereo. The first call after a reset puts the ping-pong share
     // straight at its target instead of gliding there.
     void setStereo (bool shouldBeStereo) noexcept;
+
+    Targets getTargets() const noexcept { return { delayTarget, feedbackTarget, mixTarget, pingPongTarget }; }
+    double getTempoBpm() const noexcept { return tempoBpm; }
+    int getLongestDelaySamples() const noexcept { return lineLength - 4; }
+
+    // The on/off fade, 0 (off) to 1 (fully on).
+    float getFade() const noexcept { return fadeSmoothing.getCurrent(); }
+
+    // A channel's delay line (empty before prepare).
+    const std::vector<float>& getLine (int channel) const noexcept { return lines[static_cast<size_t> (channel)]; }
+
+private:
+    // Previous input of the anti-aliased saturator and the log-cosh antiderivative taken there.
+    // The antiderivative is kept in double: the saturator divides the difference of two of them
+    // by a small input step, which single precision would turn into noise at high levels.
+    struct SaturatorState
+    {
+        float previousInput = 0.0f;
+        double previousAntiderivative = 0.0;
+    };
+
+    float readLine (int channel, double delay) const noexcept;
+    float saturate (int channel, float feedbackSignal) noexcept;
 
     double sampleRate = 48000.0;
     double tempoBpm = 120.0;
@@ -78,15 +104,10 @@ public:
     bool pingPongInitialised = false;
     bool stereo = false;
     bool pingPong = true;
-    bool sync = false;
     float delayTarget = 12000.0f;
     float feedbackTarget = 0.0f;
     float mixTarget = 0.0f;
     bool enabled = false;
-
-private:
-    float readLine (int channel, double delay) const noexcept;
-    float saturate (int channel, float feedbackSignal) noexcept;
 };
 
 } // namespace morvak::dsp

@@ -59,7 +59,7 @@ struct EchoDelayCase
 
 TEST_F (ParameterPushTest, EchoDelayFollowsTimeSyncAndTempo)
 {
-    const double lineLimit = effects.echo.lineLength - 4;
+    const double lineLimit = effects.echo.getLongestDelaySamples();
     const std::vector<EchoDelayCase> cases {
         { 0.0f, false, {}, 0.04 * sampleRate },
         { 0.5f, false, {}, 0.62 * sampleRate },
@@ -77,7 +77,7 @@ TEST_F (ParameterPushTest, EchoDelayFollowsTimeSyncAndTempo)
         set ("fx1Sync", echoCase.sync ? 1.0f : 0.0f);
         FixedTempoPlayHead playHead (echoCase.hostTempo);
         push (&playHead);
-        EXPECT_NEAR (effects.echo.delayTarget, echoCase.expectedSamples, 0.5)
+        EXPECT_NEAR (effects.echo.getTargets().delaySamples, echoCase.expectedSamples, 0.5)
             << "time " << echoCase.time << (echoCase.sync ? " synced" : " free");
     }
 }
@@ -89,7 +89,7 @@ TEST_F (ParameterPushTest, HostWithoutTempoKeepsTheLastTempo)
     FixedTempoPlayHead withoutTempo (std::nullopt);
     push (&withoutTempo);
     push (nullptr);
-    EXPECT_DOUBLE_EQ (effects.echo.tempoBpm, 90.0);
+    EXPECT_DOUBLE_EQ (effects.echo.getTempoBpm(), 90.0);
     EXPECT_DOUBLE_EQ (parameterPush.getHostBpm(), 90.0);
 }
 
@@ -98,15 +98,15 @@ TEST_F (ParameterPushTest, EchoFeedbackMixAndPingPongTarget)
     set ("fx1Feedback", 1.0f);
     set ("fx1Mix", 0.9f);
     set ("fx1PingPong", 1.0f);
-    effects.echo.stereo = true;
+    effects.echo.setStereo (true);
     push();
-    EXPECT_FLOAT_EQ (effects.echo.feedbackTarget, 0.99f);
-    EXPECT_FLOAT_EQ (effects.echo.mixTarget, 1.0f);
-    EXPECT_FLOAT_EQ (effects.echo.pingPongTarget, 1.0f);
+    EXPECT_FLOAT_EQ (effects.echo.getTargets().feedback, 0.99f);
+    EXPECT_FLOAT_EQ (effects.echo.getTargets().mix, 1.0f);
+    EXPECT_FLOAT_EQ (effects.echo.getTargets().pingPong, 1.0f);
 
-    effects.echo.stereo = false;
+    effects.echo.setStereo (false);
     push();
-    EXPECT_FLOAT_EQ (effects.echo.pingPongTarget, 0.0f);
+    EXPECT_FLOAT_EQ (effects.echo.getTargets().pingPong, 0.0f);
 }
 
 TEST_F (ParameterPushTest, APedalIsEnabledOnlyWhenSwitchedOnAndInTheChain)
@@ -170,14 +170,15 @@ TEST_F (ParameterPushTest, ChamberDecayTypeShimmerAndBlend)
     push();
 
     const float g = 40.0f;
-    const float k = effects.chamber.decayScale;
-    EXPECT_EQ (effects.chamber.type, 2);
-    EXPECT_NEAR (effects.chamber.decayTime, (g * 0.000625f * k + 0.25f) * g * k, 1e-3f);
-    EXPECT_FLOAT_EQ (effects.chamber.blendTarget, 1.0f);
+    const float k = 1.0f; // "Hall" scales the decay by 1
+    const auto chamber = effects.chamber.getSettings();
+    EXPECT_EQ (chamber.type, 2);
+    EXPECT_NEAR (chamber.decaySeconds, (g * 0.000625f * k + 0.25f) * g * k, 1e-3f);
+    EXPECT_FLOAT_EQ (chamber.blend, 1.0f);
 
     set ("fx2Shimmer", 1.0f);
     push();
-    EXPECT_FLOAT_EQ (effects.chamber.shimmerTarget, 1.0f);
+    EXPECT_FLOAT_EQ (effects.chamber.getSettings().shimmer, 1.0f);
 }
 
 TEST_F (ParameterPushTest, ContourBandsFollowTheirGainsAboveTheThresholds)
@@ -185,12 +186,12 @@ TEST_F (ParameterPushTest, ContourBandsFollowTheirGainsAboveTheThresholds)
     set ("fx3b1k", 6.0f);
     set ("fx3b62", 0.04f);
     push();
-    EXPECT_FLOAT_EQ (effects.contour.bandGain[5], 6.0f);
-    EXPECT_TRUE (effects.contour.bandActive[5]);
-    EXPECT_FALSE (effects.contour.bandActive[1]) << "0.04 dB is below the 0.05 dB activity threshold";
+    EXPECT_FLOAT_EQ (effects.contour.getBandGain (5), 6.0f);
+    EXPECT_TRUE (effects.contour.isBandActive (5));
+    EXPECT_FALSE (effects.contour.isBandActive (1)) << "0.04 dB is below the 0.05 dB activity threshold";
 
     set ("irenable", 0.0f);
     push();
-    EXPECT_FALSE (effects.contour.cabinetCurve);
+    EXPECT_FALSE (effects.contour.usesCabinetCurve());
 }
 } // namespace

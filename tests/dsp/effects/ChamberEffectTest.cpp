@@ -17,24 +17,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// A prepared chamber of the given type and decay, faded in at full blend and width.
-void startChamber (ChamberEffect& chamber, int type, float decaySeconds, bool shimmer)
-{
-    chamber.prepare (sampleRate, blockSize);
-    chamber.shimmerTarget = shimmer ? 1.0f : 0.0f;
-    chamber.setType (type);
-    chamber.decayTime = decaySeconds;
-    chamber.updateDecay();
-    chamber.reset();
-    chamber.enabled = true;
-    chamber.blendTarget = 1.0f;
-    chamber.widthTarget = 1.0f;
-    chamber.blend.setCurrent (1.0f);
-    chamber.width.setCurrent (1.0f);
-    chamber.widthInitialised = true;
-    chamber.fade.setCurrent (1.0f);
-}
-
 // Runs the stereo signal made by source (sample index -> input) through the chamber in blocks
 // and returns the output of both channels.
 template <typename Source>
@@ -52,6 +34,22 @@ std::vector<std::array<float, 2>> run (ChamberEffect& chamber, int total, Source
             output[static_cast<size_t> (start + i)] = { block.getSample (0, i), block.getSample (1, i) };
     }
     return output;
+}
+
+// A prepared chamber of the given type and decay, faded in at full blend and width. The blend
+// and the fade glide there through silence, which leaves the network silent.
+void startChamber (ChamberEffect& chamber, int type, float decaySeconds, bool shimmer)
+{
+    chamber.prepare (sampleRate, blockSize);
+    chamber.setShimmer (shimmer);
+    chamber.chooseType (type);
+    chamber.setDecaySeconds (decaySeconds);
+    chamber.reset();
+    chamber.setEnabled (true);
+    chamber.setBlend (1.0f);
+    chamber.setStereo (true);
+    run (chamber, 16384, [] (int) { return 0.0f; });
+    ASSERT_EQ (chamber.getFade(), 1.0f);
 }
 
 // Reverberation time from the energy decay curve (backward-integrated energy of the impulse
@@ -127,16 +125,16 @@ TEST (ChamberEffect, TypesSetTheirDelaysAndTheShimmerLoopItsDelay)
 {
     ChamberEffect chamber;
     chamber.prepare (44100.0, blockSize);
-    chamber.setType (2);
-    EXPECT_EQ (chamber.lineDelay[0], 1397);
+    chamber.chooseType (2);
+    EXPECT_EQ (chamber.getLineDelay (0), 1397);
 
     chamber.prepare (sampleRate, blockSize);
-    EXPECT_EQ (chamber.type, 1);
-    chamber.setType (0);
-    EXPECT_EQ (chamber.lineDelay[0], static_cast<int> (48000.0 * 0.0317 * 0.45));
+    EXPECT_EQ (chamber.getSettings().type, 1);
+    chamber.chooseType (0);
+    EXPECT_EQ (chamber.getLineDelay (0), static_cast<int> (48000.0 * 0.0317 * 0.45));
 
     // 0.2 s plus one sub-block, less the shifter's latency and its reset head start.
-    EXPECT_EQ (chamber.shimmerRingCount, 10388);
+    EXPECT_EQ (chamber.getShimmerSamplesWaiting(), 10388);
 }
 
 TEST (ChamberEffect, ShimmerAddsAnOctaveAbove)
@@ -183,7 +181,7 @@ TEST (ChamberEffect, ShimmerAtLongestDecayStaysBounded)
 
     EXPECT_TRUE (finite);
     EXPECT_LT (peak, 4.0f);
-    EXPECT_TRUE (chamber.shimmerRunning);
+    EXPECT_TRUE (chamber.isShimmerRunning());
 }
 
 TEST (ChamberEffect, ShimmerSwitchedOffStopsAndClearsItsLoop)
@@ -191,47 +189,56 @@ TEST (ChamberEffect, ShimmerSwitchedOffStopsAndClearsItsLoop)
     ChamberEffect chamber;
     startChamber (chamber, 1, 1.0f, true);
     run (chamber, 24000, [] (int i) { return i < 4800 ? 0.5f * std::sin (0.05f * static_cast<float> (i)) : 0.0f; });
-    ASSERT_TRUE (chamber.shimmerRunning);
+    ASSERT_TRUE (chamber.isShimmerRunning());
 
-    chamber.shimmerTarget = 0.0f;
+    chamber.setShimmer (false);
     run (chamber, 24000, [] (int) { return 0.0f; });
-    EXPECT_FALSE (chamber.shimmerRunning);
-    EXPECT_TRUE (
-        std::all_of (chamber.shimmerRing.begin(), chamber.shimmerRing.end(), [] (float v) { return v == 0.0f; }));
+    EXPECT_FALSE (chamber.isShimmerRunning());
+    const auto& ring = chamber.getShimmerRing();
+    EXPECT_TRUE (std::all_of (ring.begin(), ring.end(), [] (float v) { return v == 0.0f; }));
 }
 
 TEST (ChamberEffect, FadedOutChamberComputesNothing)
 {
-    ChamberEffect chamber;
-    startChamber (chamber, 2, 2.0f, true);
-    run (chamber, 9600, [] (int i) { return 0.5f * std::sin (0.03f * static_cast<float> (i)); });
-    ASSERT_TRUE (chamber.shimmerRunning);
+    // Two chambers with the same history, of which the second then stands faded out through a
+    // block of noise: switched on again, both must sound the same, to the bit.
+    const auto sine = [] (int i) { return 0.5f * std::sin (0.03f * static_cast<float> (i)); };
+    std::array<ChamberEffect, 2> chambers;
+    for (auto& chamber : chambers)
+    {
+        startChamber (chamber, 2, 2.0f, true);
+        run (chamber, 9600, sine);
+        ASSERT_TRUE (chamber.isShimmerRunning());
 
-    chamber.enabled = false;
-    run (chamber, 6144, [] (int) { return 0.0f; });
-    ASSERT_EQ (chamber.fade.getCurrent(), 0.0f);
+        chamber.setEnabled (false);
+        run (chamber, 6144, [] (int) { return 0.0f; });
+        ASSERT_EQ (chamber.getFade(), 0.0f);
 
-    // The first call after the fade stops the shimmer loop; from then on nothing changes.
+        // The first call after the fade stops the shimmer loop; from then on nothing changes.
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        chamber.process (block);
+        EXPECT_FALSE (chamber.isShimmerRunning());
+    }
+
     juce::AudioBuffer<float> block (2, blockSize);
-    block.clear();
-    chamber.process (block);
-    EXPECT_FALSE (chamber.shimmerRunning);
-
-    const auto lines = chamber.lines;
-    const auto diffusers = chamber.diffusers;
-    const auto lfoPhase = chamber.lfoPhase;
     std::mt19937 random (6);
     effect_test::fillNoise (block, random, 0.7f);
     const juce::AudioBuffer<float> input (block);
-    chamber.process (block);
+    chambers[1].process (block);
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
-    EXPECT_EQ (chamber.lines, lines);
-    EXPECT_EQ (chamber.diffusers, diffusers);
-    EXPECT_EQ (chamber.lfoPhase, lfoPhase);
-    EXPECT_FALSE (chamber.shimmerRunning);
+    EXPECT_FALSE (chambers[1].isShimmerRunning());
+
+    std::array<std::vector<std::array<float, 2>>, 2> resumed;
+    for (size_t k = 0; k < chambers.size(); ++k)
+    {
+        chambers[k].setEnabled (true);
+        resumed[k] = run (chambers[k], 9600, sine);
+    }
+    EXPECT_EQ (resumed[0], resumed[1]);
 }
 
 TEST (ChamberEffect, ProcessDoesNotAllocate)
@@ -246,7 +253,7 @@ TEST (ChamberEffect, ProcessDoesNotAllocate)
     for (int b = 0; b < 8; ++b)
     {
         chamber.setTone (static_cast<float> (b) / 8.0f);
-        chamber.setType (b % 4);
+        chamber.chooseType (b % 4);
         chamber.process (block);
     }
     EXPECT_EQ (allocations.count(), 0u);

@@ -1,18 +1,19 @@
 #include "dsp/effects/ContourEq.h"
 
-#include "dsp/blocks/Biquad.h"
 #include "dsp/effects/ContourWeighting.h"
 #include "dsp/effects/EffectTestSignals.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numeric>
 #include <random>
+#include <vector>
 
-using morvak::dsp::BiquadCoefficients;
 using morvak::dsp::ContourEq;
 using morvak::dsp::ContourWeighting;
 
@@ -50,14 +51,20 @@ double expectedCompensationDb (int band, double gainDb, bool cabinetCurve)
     return -0.265 * 20.0 * std::log10 (weighted / total);
 }
 
-void setBand (ContourEq& eq, int band, float gainDb)
+// Runs the signal through the equaliser in blocks of 512 samples.
+std::vector<float> play (ContourEq& eq, const std::vector<float>& signal)
 {
-    for (auto& channel : eq.sections)
-        channel[static_cast<size_t> (band)].setCoefficients (BiquadCoefficients::peaking (
-            ContourEq::bandFrequencies[static_cast<size_t> (band)], ContourEq::bandQ, gainDb, eq.sampleRate));
-    eq.bandGain[static_cast<size_t> (band)] = gainDb;
-    eq.bandActive[static_cast<size_t> (band)] = std::abs (gainDb) > 0.05f;
-    eq.updateCompensation();
+    std::vector<float> output;
+    juce::AudioBuffer<float> block (1, 512);
+    for (size_t start = 0; start < signal.size(); start += 512)
+    {
+        const int count = static_cast<int> (std::min<size_t> (512, signal.size() - start));
+        block.setSize (1, count, false, false, true);
+        block.copyFrom (0, 0, signal.data() + start, count);
+        eq.process (block);
+        output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + count);
+    }
+    return output;
 }
 } // namespace
 
@@ -90,10 +97,13 @@ TEST (ContourEq, AllBandsFlatIsBitTransparentWhileFadingIn)
 {
     ContourEq eq;
     eq.prepare (sampleRate);
-    eq.enabled = true;
+    eq.setEnabled (true);
     for (int b = 0; b < ContourEq::bandCount; ++b)
-        setBand (eq, b, 0.0f);
-    EXPECT_EQ (eq.compensationGain, 1.0f);
+    {
+        eq.setBandGain (b, 3.0f);
+        eq.setBandGain (b, 0.0f);
+    }
+    EXPECT_EQ (eq.getCompensationGain(), 1.0f);
 
     std::mt19937 random (7);
     juce::AudioBuffer<float> buffer (2, 8192);
@@ -104,7 +114,7 @@ TEST (ContourEq, AllBandsFlatIsBitTransparentWhileFadingIn)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i));
-    EXPECT_EQ (eq.fade.getCurrent(), 1.0f);
+    EXPECT_EQ (eq.getFade(), 1.0f);
 }
 
 struct BandCase
@@ -123,10 +133,9 @@ TEST_P (ContourBandTest, GainAtTheBandCentreIsBandGainPlusCompensation)
     const auto [band, gainDb, cabinetCurve] = GetParam();
     ContourEq eq;
     eq.prepare (sampleRate);
-    eq.cabinetCurve = cabinetCurve;
-    setBand (eq, band, gainDb);
-    eq.enabled = true;
-    eq.fade.setCurrent (1.0f);
+    eq.setCabinetCurve (cabinetCurve);
+    eq.setBandGain (band, gainDb);
+    eq.setEnabled (true);
 
     const double frequency = ContourEq::bandFrequencies[static_cast<size_t> (band)];
     const int settle = 24000;
@@ -139,7 +148,8 @@ TEST_P (ContourBandTest, GainAtTheBandCentreIsBandGainPlusCompensation)
         effect_test::toneAmplitude (buffer.getReadPointer (0) + settle, measure, frequency, sampleRate);
     const double expected = gainDb + expectedCompensationDb (band, gainDb, cabinetCurve);
     EXPECT_NEAR (effect_test::toDb (amplitude / 0.25), expected, 0.03);
-    EXPECT_NEAR (effect_test::toDb (eq.compensationGain), expectedCompensationDb (band, gainDb, cabinetCurve), 1.0e-3);
+    EXPECT_NEAR (
+        effect_test::toDb (eq.getCompensationGain()), expectedCompensationDb (band, gainDb, cabinetCurve), 1.0e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bands,
@@ -153,32 +163,54 @@ INSTANTIATE_TEST_SUITE_P (Bands,
 
 TEST (ContourEq, SwitchingTheCurveChangesOnlyTheCompensation)
 {
-    ContourEq eq;
-    eq.prepare (sampleRate);
-    setBand (eq, 2, 9.0f);
-    const auto sectionBefore = eq.sections[0][2];
-    const float cabinetOn = eq.compensationGain;
+    // Two equalisers with the same band, of which the second switches to the other curve: once
+    // faded in, the second's output is the first's scaled by the ratio of their compensations.
+    std::array<ContourEq, 2> eqs;
+    for (auto& eq : eqs)
+    {
+        eq.prepare (sampleRate);
+        eq.setBandGain (2, 9.0f);
+        eq.setEnabled (true);
+    }
+    eqs[1].setCabinetCurve (false);
+    ASSERT_NE (eqs[1].getCompensationGain(), eqs[0].getCompensationGain());
 
-    eq.cabinetCurve = false;
-    eq.updateCompensation();
+    std::vector<float> signal (16384, 0.0f);
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    for (size_t i = 8192; i < signal.size(); ++i)
+        signal[i] = noise (random);
 
-    EXPECT_NE (eq.compensationGain, cabinetOn);
-    EXPECT_EQ (eq.sections[0][2].getCoefficients().b0, sectionBefore.getCoefficients().b0);
-    EXPECT_EQ (eq.sections[0][2].getCoefficients().a1, sectionBefore.getCoefficients().a1);
+    const auto first = play (eqs[0], signal);
+    const auto second = play (eqs[1], signal);
+    ASSERT_EQ (eqs[1].getFade(), 1.0f);
+
+    const double ratio = static_cast<double> (eqs[1].getCompensationGain()) / eqs[0].getCompensationGain();
+    for (size_t i = 8192; i < signal.size(); ++i)
+        ASSERT_NEAR (second[i], first[i] * ratio, 1.0e-6 + 1.0e-5 * std::abs (first[i])) << i;
 }
 
 TEST (ContourEq, TopBandIsDesignedBelowNyquistAtLowRates)
 {
     // At 32 kHz the 16 kHz band sits at 0.49 fs = 15680 Hz: full gain there.
-    morvak::dsp::MonoBiquad section;
-    section.setCoefficients (BiquadCoefficients::peaking (16000.0, ContourEq::bandQ, 12.0, 32000.0));
-    const auto c = section.getCoefficients();
-    const double w = 2.0 * effect_test::pi * 15680.0 / 32000.0;
-    const std::complex<double> z1 = std::polar (1.0, -w);
-    const auto num =
-        static_cast<double> (c.b0) + static_cast<double> (c.b1) * z1 + static_cast<double> (c.b2) * z1 * z1;
-    const auto den = 1.0 + static_cast<double> (c.a1) * z1 + static_cast<double> (c.a2) * z1 * z1;
-    EXPECT_NEAR (effect_test::toDb (std::abs (num / den)), 12.0, 0.01);
+    constexpr double rate = 32000.0;
+    constexpr double frequency = 15680.0;
+    ContourEq eq;
+    eq.prepare (rate);
+    eq.setBandGain (9, 12.0f);
+    eq.setEnabled (true);
+
+    // 49 periods every 100 samples: the measurement spans whole periods.
+    const int settle = 8000;
+    const int measure = 20000;
+    std::vector<float> signal (static_cast<size_t> (settle + measure));
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] =
+            static_cast<float> (0.25 * std::sin (2.0 * effect_test::pi * frequency * static_cast<double> (i) / rate));
+
+    const auto output = play (eq, signal);
+    const double amplitude = effect_test::toneAmplitude (output.data() + settle, measure, frequency, rate);
+    EXPECT_NEAR (effect_test::toDb (amplitude / 0.25 / eq.getCompensationGain()), 12.0, 0.01);
 }
 
 TEST (ContourEq, ProcessDoesNotAllocate)
@@ -186,8 +218,8 @@ TEST (ContourEq, ProcessDoesNotAllocate)
     ContourEq eq;
     eq.prepare (sampleRate);
     for (int b = 0; b < ContourEq::bandCount; ++b)
-        setBand (eq, b, b % 2 == 0 ? 4.0f : -3.0f);
-    eq.enabled = true;
+        eq.setBandGain (b, b % 2 == 0 ? 4.0f : -3.0f);
+    eq.setEnabled (true);
 
     juce::AudioBuffer<float> block (2, 128);
     std::mt19937 random (4);
@@ -196,7 +228,7 @@ TEST (ContourEq, ProcessDoesNotAllocate)
     AllocationCounter allocations;
     for (int b = 0; b < 20; ++b)
     {
-        eq.updateCompensation();
+        eq.setBandGain (b % ContourEq::bandCount, b % 3 == 0 ? 5.0f : -2.0f);
         eq.process (block);
     }
     EXPECT_EQ (allocations.count(), 0u);

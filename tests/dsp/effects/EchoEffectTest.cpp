@@ -19,17 +19,26 @@ namespace
 constexpr double sampleRate = 48000.0;
 
 // An echo with its smoothed values already at their targets: full mix, the given delay and
-// feedback, faded in.
-void startEcho (EchoEffect& echo, float delaySamples, float feedback)
+// feedback, faded in, in stereo (full ping-pong) or not. Silence leaves every state but the
+// smoothed values as reset left it, so the glides run through silence first.
+void startEcho (EchoEffect& echo, double delaySamples, float feedback, bool stereo = false)
 {
-    echo.delayTarget = delaySamples;
-    echo.feedbackTarget = feedback;
-    echo.mixTarget = 1.0f;
-    echo.enabled = true;
+    echo.setDelaySamples (delaySamples);
+    echo.setFeedback (feedback / 0.99f);
+    echo.setMix (1.0f);
+    echo.setEnabled (true);
     echo.reset();
-    echo.feedbackSmoothing.setCurrent (feedback);
-    echo.mixSmoothing.setCurrent (1.0f);
-    echo.fadeSmoothing.setCurrent (1.0f);
+    echo.setPingPong (true);
+    echo.setStereo (stereo);
+
+    juce::AudioBuffer<float> silence (2, 4096);
+    for (int i = 0; i < 8; ++i)
+    {
+        silence.clear();
+        echo.process (silence);
+    }
+    ASSERT_EQ (echo.getFade(), 1.0f);
+    ASSERT_EQ (echo.getTargets().pingPong, stereo ? 1.0f : 0.0f);
 }
 
 // Sends a unit impulse into a mono echo and returns the index of the first output sample after
@@ -105,7 +114,7 @@ TEST_F (EchoDelayTest, ImpulseArrivesAfterFreeDelayTimes)
     // "fx1Time" 0, 0.25, 0.5, 0.75 and 1 without sync: 0.04 s + 1.16 s x time.
     for (const long long delay : { 1920LL, 15840LL, 29760LL, 43680LL, 57600LL })
     {
-        startEcho (echo, static_cast<float> (delay), 0.0f);
+        startEcho (echo, static_cast<double> (delay), 0.0f);
         EXPECT_EQ (firstEchoSample (echo, delay + 8192), delay);
     }
 }
@@ -124,31 +133,27 @@ TEST_F (EchoDelayTest, ImpulseArrivesAfterEverySyncedDivisionAt120Bpm)
         const double delay = echoNoteDivisionBeats (index) * 60.0 / 120.0 * sampleRate;
         ASSERT_NEAR (delay, static_cast<double> (expected[division]), 1.0e-6) << "division " << division;
 
-        startEcho (echo, static_cast<float> (delay), 0.0f);
+        startEcho (echo, delay, 0.0f);
         EXPECT_EQ (firstEchoSample (echo, expected[division] + 8192), expected[division]) << "division " << division;
     }
 }
 
 TEST_F (EchoDelayTest, DelayIsClampedToTheLine)
 {
-    ASSERT_EQ (echo.lineLength, 288008);
+    ASSERT_EQ (echo.getLongestDelaySamples(), 288004);
 
     // A 6-beat delay at 20 bpm (18 s) is longer than the line: it gives the longest delay, 6 s.
-    startEcho (echo, static_cast<float> (18.0 * sampleRate), 0.0f);
+    startEcho (echo, 18.0 * sampleRate, 0.0f);
     EXPECT_EQ (firstEchoSample (echo, 300000), 288004);
 
-    startEcho (echo, 0.25f, 0.0f);
+    startEcho (echo, 0.25, 0.0f);
     EXPECT_EQ (firstEchoSample (echo, 4096), 2);
 }
 
 TEST_F (EchoDelayTest, PingPongAlternatesLeftRightLeft)
 {
     constexpr long long delay = 4800;
-    startEcho (echo, static_cast<float> (delay), 0.5f);
-    echo.stereo = true;
-    echo.pingPongTarget = 1.0f;
-    echo.pingPongSmoothing.setCurrent (1.0f);
-    echo.pingPongInitialised = true;
+    startEcho (echo, static_cast<double> (delay), 0.5f, true);
 
     const int total = static_cast<int> (4 * delay);
     juce::AudioBuffer<float> buffer (2, total);
@@ -174,9 +179,7 @@ TEST_F (EchoDelayTest, PingPongAlternatesLeftRightLeft)
 
 TEST_F (EchoDelayTest, MonoBufferLeavesTheSecondLineUnused)
 {
-    startEcho (echo, 480.0f, 0.8f);
-    echo.stereo = true;
-    echo.pingPongTarget = 1.0f;
+    startEcho (echo, 480.0, 0.8f, true);
 
     std::mt19937 random (3);
     juce::AudioBuffer<float> block (1, 512);
@@ -186,13 +189,15 @@ TEST_F (EchoDelayTest, MonoBufferLeavesTheSecondLineUnused)
         echo.process (block);
     }
 
-    EXPECT_TRUE (std::all_of (echo.lines[1].begin(), echo.lines[1].end(), [] (float v) { return v == 0.0f; }));
-    EXPECT_FALSE (std::all_of (echo.lines[0].begin(), echo.lines[0].end(), [] (float v) { return v == 0.0f; }));
+    const auto& first = echo.getLine (0);
+    const auto& second = echo.getLine (1);
+    EXPECT_TRUE (std::all_of (second.begin(), second.end(), [] (float v) { return v == 0.0f; }));
+    EXPECT_FALSE (std::all_of (first.begin(), first.end(), [] (float v) { return v == 0.0f; }));
 }
 
 TEST_F (EchoDelayTest, FullFeedbackStaysBoundedAndItsTailDecaysWithoutSubnormals)
 {
-    startEcho (echo, 48.0f, 0.99f);
+    startEcho (echo, 48.0, 0.99f);
     echo.setTone (1.0f);
 
     // A loud input circulating at 0.99 feedback: the saturator holds the loop down where a
@@ -222,29 +227,29 @@ TEST_F (EchoDelayTest, FullFeedbackStaysBoundedAndItsTailDecaysWithoutSubnormals
     }
 
     EXPECT_FALSE (subnormalSeen);
-    EXPECT_FALSE (hasSubnormal (echo.lines[0].data(), echo.lines[0].size()));
+    EXPECT_FALSE (hasSubnormal (echo.getLine (0).data(), echo.getLine (0).size()));
     EXPECT_EQ (lastLevel, 0.0f);
 }
 
 TEST_F (EchoDelayTest, FadedOutEchoLeavesTheBufferAndItsTailUntouched)
 {
     constexpr int delay = 9600;
-    startEcho (echo, static_cast<float> (delay), 0.6f);
+    startEcho (echo, static_cast<double> (delay), 0.6f);
 
     juce::AudioBuffer<float> block (1, 1000);
     block.clear();
     block.setSample (0, 0, 1.0f);
     echo.process (block);
 
-    echo.enabled = false;
+    echo.setEnabled (false);
     for (int b = 0; b < 6; ++b)
     {
         block.clear();
         echo.process (block);
     }
-    ASSERT_EQ (echo.fadeSmoothing.getCurrent(), 0.0f);
+    ASSERT_EQ (echo.getFade(), 0.0f);
 
-    const auto frozenLine = echo.lines[0];
+    const auto frozenLine = echo.getLine (0);
     std::mt19937 random (5);
     effect_test::fillNoise (block, random, 0.5f);
     juce::AudioBuffer<float> input (block);
@@ -252,10 +257,10 @@ TEST_F (EchoDelayTest, FadedOutEchoLeavesTheBufferAndItsTailUntouched)
 
     for (int i = 0; i < block.getNumSamples(); ++i)
         ASSERT_EQ (block.getSample (0, i), input.getSample (0, i));
-    EXPECT_EQ (echo.lines[0], frozenLine);
+    EXPECT_EQ (echo.getLine (0), frozenLine);
 
     // Switched on again, the frozen tail resumes.
-    echo.enabled = true;
+    echo.setEnabled (true);
     float echoed = 0.0f;
     for (int b = 0; b < delay / block.getNumSamples() + 1; ++b)
     {
@@ -269,8 +274,8 @@ TEST_F (EchoDelayTest, FadedOutEchoLeavesTheBufferAndItsTailUntouched)
 TEST (EchoEffect, EnabledBeforePrepareLeavesTheBufferUnchanged)
 {
     EchoEffect echo;
-    echo.enabled = true;
-    echo.mixTarget = 1.0f;
+    echo.setEnabled (true);
+    echo.setMix (1.0f);
 
     juce::AudioBuffer<float> buffer (2, 256);
     std::mt19937 random (1);
@@ -287,9 +292,7 @@ TEST (EchoEffect, ProcessDoesNotAllocate)
 {
     EchoEffect echo;
     echo.prepare (sampleRate, 128);
-    startEcho (echo, 3000.0f, 0.7f);
-    echo.stereo = true;
-    echo.pingPongTarget = 1.0f;
+    startEcho (echo, 3000.0, 0.7f, true);
 
     juce::AudioBuffer<float> block (2, 128);
     std::mt19937 random (2);

@@ -20,17 +20,16 @@ void startRack (FxRack& rack)
 {
     rack.prepare (sampleRate, pieceSize);
 
-    rack.echo.enabled = true;
-    rack.echo.delayTarget = 2400.0f;
-    rack.echo.feedbackTarget = 0.6f;
-    rack.echo.mixTarget = 0.5f;
+    rack.echo.setEnabled (true);
+    rack.echo.setDelaySamples (2400.0);
+    rack.echo.setFeedback (0.6f / 0.99f);
+    rack.echo.setMix (0.4f); // half wet
 
-    rack.chamber.enabled = true;
-    rack.chamber.blendTarget = 0.5f;
-    rack.chamber.shimmerTarget = 1.0f;
-    rack.chamber.updateDecay();
+    rack.chamber.setEnabled (true);
+    rack.chamber.setBlend (0.375f); // half wet
+    rack.chamber.setShimmer (true);
 
-    rack.contour.enabled = true;
+    rack.contour.setEnabled (true);
     rack.contour.setBandGain (6, 6.0f);
 }
 } // namespace
@@ -49,16 +48,16 @@ TEST (FxRack, BypassedEffectsFadeOutThenPassThePieceUnchanged)
     }
 
     // What "fxbypass" does: the three enabled flags go off and each effect fades out.
-    rack.echo.enabled = false;
-    rack.chamber.enabled = false;
-    rack.contour.enabled = false;
+    rack.echo.setEnabled (false);
+    rack.chamber.setEnabled (false);
+    rack.contour.setEnabled (false);
     for (int p = 0; p < 24; ++p)
     {
         effect_test::fillNoise (piece, random, 0.4f);
         rack.process (piece);
     }
 
-    const auto echoLine = rack.echo.lines[0];
+    const auto echoLine = rack.echo.getLine (0);
     effect_test::fillNoise (piece, random, 0.4f);
     const juce::AudioBuffer<float> input (piece);
     rack.process (piece);
@@ -66,7 +65,7 @@ TEST (FxRack, BypassedEffectsFadeOutThenPassThePieceUnchanged)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < pieceSize; ++i)
             ASSERT_EQ (piece.getSample (c, i), input.getSample (c, i));
-    EXPECT_EQ (rack.echo.lines[0], echoLine);
+    EXPECT_EQ (rack.echo.getLine (0), echoLine);
 }
 
 TEST (FxRack, ProcessDoesNotAllocate)
