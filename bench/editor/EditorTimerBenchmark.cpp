@@ -83,6 +83,28 @@ void BM_EditorGrillGlowRepaint (benchmark::State& state)
 }
 BENCHMARK (BM_EditorGrillGlowRepaint)->Unit (benchmark::kMillisecond);
 
+// The same while the glow moves: its opacity changes on every tick, so its lit part is blended
+// anew each time.
+void BM_EditorGrillGlowRepaintWhileMoving (benchmark::State& state)
+{
+    OpenEditor open;
+    auto& editor = *open.editor;
+    editor.setSize (1024, 690);
+    auto* glow = EditorTestAccess::ampPage (editor).grillGlow.get();
+    const auto area = glow->getLitArea();
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    int step = 0;
+    for (auto _ : state)
+    {
+        glow->setGlowAlpha (static_cast<float> (100 + (step++ % 20)) / 255.0f);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (BM_EditorGrillGlowRepaintWhileMoving)->Unit (benchmark::kMillisecond);
+
 // The repaint of the four level meters, each showing another frame (a loud passage moves them
 // by a frame or more on most ticks).
 void BM_EditorMetersRepaint (benchmark::State& state)

@@ -7,21 +7,29 @@
 
 namespace
 {
-void logNotLoaded (const juce::File& file, const juce::String& reason)
+void showWarningBox (const juce::String& title, const juce::String& message)
 {
-    juce::Logger::writeToLog ("GRIMHALDE impulse response not loaded: " + file.getFullPathName() + " " + reason);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 } // namespace
 
 ImpulseResponseChooser::ImpulseResponseChooser (GRIMHALDEAudioProcessor& processorToUse,
                                                 juce::Component& ownerComponent,
                                                 ParameterWriter writer,
-                                                std::function<void()> cabinetChanged)
+                                                std::function<void()> cabinetChanged,
+                                                MessageSink messageSink)
     : processor (processorToUse),
       owner (&ownerComponent),
       writeParameter (std::move (writer)),
-      onCabinetChanged (std::move (cabinetChanged))
+      onCabinetChanged (std::move (cabinetChanged)),
+      showMessage (messageSink ? std::move (messageSink) : MessageSink (showWarningBox))
 {
+}
+
+void ImpulseResponseChooser::reportNotLoaded (const juce::File& file, const juce::String& reason)
+{
+    juce::Logger::writeToLog ("GRIMHALDE impulse response not loaded: " + file.getFullPathName() + " " + reason);
+    showMessage (failureTitle, "\"" + file.getFileName() + "\" " + reason + ". The cabinet stays as it was.");
 }
 
 ImpulseResponseChooser::~ImpulseResponseChooser() = default;
@@ -100,16 +108,22 @@ bool ImpulseResponseChooser::useChosenFile (const juce::File& file)
 
     if (file.isDirectory())
     {
-        logNotLoaded (file, "is a folder");
+        reportNotLoaded (file, "is a folder, not a file");
         return false;
     }
     if (!file.existsAsFile())
     {
-        logNotLoaded (file, "does not exist");
+        reportNotLoaded (file, "does not exist");
         return false;
     }
     if (!processor.loadCustomImpulseResponse (file))
-        return false; // the processor has logged the reason
+    {
+        // The processor has logged its reason.
+        showMessage (failureTitle,
+                     "\"" + file.getFileName() + "\" could not be read as an impulse response (a WAV, AIFF or FLAC "
+                         + "file of audio). The cabinet stays as it was.");
+        return false;
+    }
 
     selectUserFile();
     return true;

@@ -1,5 +1,9 @@
 #include "editor/meters/GrillGlowComposite.h"
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int rgbIndices[] = { juce::PixelRGB::indexR, juce::PixelRGB::indexG, juce::PixelRGB::indexB };
@@ -11,14 +15,38 @@ bool holds (const juce::Image& image, juce::Rectangle<int> area)
 }
 
 // One row of `count` bytes; every array holds three bytes per pixel in the composite's order.
-void blendRow (const std::uint8_t* glow,
-               const std::uint8_t* glowAlpha,
-               const std::uint8_t* background,
-               std::uint8_t* out,
+// Sixteen bytes at a time where the processor can (every x86-64 one can): the products fit in
+// 16 bits, and packing with unsigned saturation is the renderer's limit to 255.
+void blendRow (const std::uint8_t* __restrict glow,
+               const std::uint8_t* __restrict glowAlpha,
+               const std::uint8_t* __restrict background,
+               std::uint8_t* __restrict out,
                int count,
                unsigned multiplier) noexcept
 {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const auto zero = _mm_setzero_si128();
+    const auto factor = _mm_set1_epi16 (static_cast<short> (multiplier));
+    const auto full = _mm_set1_epi16 (256);
+    const auto blendHalf = [&] (__m128i glowPart, __m128i alphaPart, __m128i backgroundPart)
+    {
+        const auto scaledGlow = _mm_srli_epi16 (_mm_mullo_epi16 (glowPart, factor), 8);
+        const auto cover = _mm_srli_epi16 (_mm_mullo_epi16 (alphaPart, factor), 8);
+        const auto shown = _mm_srli_epi16 (_mm_mullo_epi16 (backgroundPart, _mm_sub_epi16 (full, cover)), 8);
+        return _mm_add_epi16 (scaledGlow, shown);
+    };
+    for (; i + 16 <= count; i += 16)
+    {
+        const auto g = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (glow + i));
+        const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (glowAlpha + i));
+        const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (background + i));
+        const auto low = blendHalf (_mm_unpacklo_epi8 (g, zero), _mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (b, zero));
+        const auto high = blendHalf (_mm_unpackhi_epi8 (g, zero), _mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (b, zero));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), _mm_packus_epi16 (low, high));
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = GrillGlowComposite::blendChannel (glow[i], glowAlpha[i], background[i], multiplier);
 }
 } // namespace

@@ -44,9 +44,13 @@ protected:
     GRIMHALDEAudioProcessor processor;
     juce::Component editor;
     int changes = 0;
-    ImpulseResponseChooser chooser {
-        processor, editor, [this] (const char* id, float value) { set (id, value); }, [this] { ++changes; }
-    };
+    juce::StringArray messages;
+    ImpulseResponseChooser chooser { processor,
+                                     editor,
+                                     [this] (const char* id, float value) { set (id, value); },
+                                     [this] { ++changes; },
+                                     [this] (const juce::String& title, const juce::String& message)
+                                     { messages.add (title + ": " + message); } };
     juce::TemporaryFile folder;
 
     void SetUp() override { folder.getFile().createDirectory(); }
@@ -123,21 +127,42 @@ TEST_F (CabinetButtons, AValidFileIsLoadedAndSelected)
     EXPECT_EQ (processor.getCustomIrPath(), file.getFullPathName());
 }
 
-TEST_F (CabinetButtons, MissingFoldersAndBrokenFilesChangeNothing)
+TEST_F (CabinetButtons, MissingFoldersAndBrokenFilesChangeNothingAndSayWhy)
 {
     set ("irChoice", 2.0f);
     set ("irenable", 1.0f);
     auto broken = folder.getFile().getChildFile ("broken.wav");
     ASSERT_TRUE (broken.replaceWithText ("RIFF this is not audio"));
 
-    for (const auto& file : { juce::File(), folder.getFile().getChildFile ("gone.wav"), folder.getFile(), broken })
+    struct Case
     {
-        EXPECT_FALSE (chooser.useChosenFile (file)) << file.getFullPathName();
+        juce::File file;
+        const char* says; // empty: a cancelled dialog says nothing
+    };
+    for (const auto& c : { Case { juce::File(), "" },
+                           Case { folder.getFile().getChildFile ("gone.wav"), "\"gone.wav\" does not exist" },
+                           Case { folder.getFile(), "is a folder, not a file" },
+                           Case { broken, "\"broken.wav\" could not be read as an impulse response" } })
+    {
+        messages.clear();
+        EXPECT_FALSE (chooser.useChosenFile (c.file)) << c.file.getFullPathName();
         EXPECT_EQ (get ("irChoice"), 2.0f);
         EXPECT_EQ (get ("irenable"), 1.0f);
         EXPECT_FALSE (processor.hasUserImpulseResponse());
         EXPECT_TRUE (processor.getCustomIrPath().isEmpty());
+        if (*c.says == 0)
+            EXPECT_TRUE (messages.isEmpty());
+        else
+        {
+            ASSERT_EQ (messages.size(), 1) << c.says;
+            EXPECT_TRUE (messages[0].startsWith ("Impulse response not loaded: ")) << messages[0];
+            EXPECT_TRUE (messages[0].contains (c.says)) << messages[0];
+            EXPECT_TRUE (messages[0].contains ("The cabinet stays as it was.")) << messages[0];
+        }
     }
+    messages.clear();
+    ASSERT_TRUE (chooser.useChosenFile (writeWav ("cab.wav")));
+    EXPECT_TRUE (messages.isEmpty()) << "a file that loads says nothing";
 }
 
 TEST_F (CabinetButtons, ALoadedFileIsSelectedAgainWithoutADialog)
