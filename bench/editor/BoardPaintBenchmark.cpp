@@ -1,7 +1,6 @@
 #include "editor/board/BoardPainter.h"
 #include "editor/board/BoardPictures.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
-#include "tests/editor/support/EditorTestAccess.h"
 #include "tests/editor/support/IdleBoardHost.h"
 
 #include "BinaryData.h"
@@ -47,44 +46,3 @@ static void BM_BoardPageRepaintWhileDragging (benchmark::State& state)
     }
 }
 BENCHMARK (BM_BoardPageRepaintWhileDragging)->Unit (benchmark::kMillisecond);
-
-// The same in the real editor at 2000 x 1348, children included (the knobs, switches and lamps of
-// the pedals left in place): a full board, the first pedal dragged across it step by step.
-static void BM_EditorBoardRepaintWhileDragging (benchmark::State& state)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    GRIMHALDEAudioProcessor processor;
-    std::unique_ptr<GRIMHALDEAudioProcessorEditor> editor (
-        dynamic_cast<GRIMHALDEAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    editor->setSize (2000, 1348);
-    EditorTestAccess::setPage (*editor, 0);
-
-    if (auto* slide = EditorTestAccess::pageSlide (*editor))
-        slide->finish();
-
-    auto* chain = processor.getParameterTree().getParameter ("pedalChain");
-    chain->setValueNotifyingHost (chain->convertTo0to1 ((float) 0x4321));
-    EditorTestAccess::timerTick (*editor);
-
-    auto& model = EditorTestAccess::board (*editor).getModel();
-    const juce::Point<float> press (268.0f, 880.0f);
-    model.mouseDown (press, false);
-    model.mouseDrag (press.translated (20.0f, 0.0f), press);
-
-    juce::Image image (juce::Image::ARGB, 2000, 1348, true);
-    int step = 0;
-
-    for (auto _ : state)
-    {
-        // Back and forth across the board, 23 units per mouse move.
-        const auto x = 268.0f + (float) std::abs ((step++ * 23) % 2960 - 1480);
-        model.mouseDrag ({ x, 880.0f }, press);
-        juce::Graphics g (image);
-        editor->paintEntireComponent (g, false);
-        benchmark::DoNotOptimize (image.getPixelData());
-    }
-
-    model.mouseUp ({ 268.0f, 880.0f });
-    processor.editorBeingDeleted (editor.get());
-}
-BENCHMARK (BM_EditorBoardRepaintWhileDragging)->Unit (benchmark::kMillisecond);

@@ -36,8 +36,6 @@ inline constexpr int dragDrawTop = 376;
 // A drag starts once the mouse is this many pixels from the press.
 inline constexpr int dragThresholdPixels = 6;
 
-inline const juce::Rectangle<int> boardRepaintBand { 0, 316, 2000, 913 };
-
 // Offset of each pedal's unit inside its slot, and its width, in pedal order.
 inline constexpr std::array<int, numPedals> pedalOffsets { 28, 29, 27, 26, 28, 29, 28 };
 inline constexpr std::array<int, numPedals> pedalWidths { 421, 423, 422, 422, 421, 423, 423 };

@@ -73,7 +73,7 @@ void BoardPage::layoutPedals()
         controls.setBoardUnitVisible (unit, currentPage == 0 && slot >= 0 && !dragged);
     }
 
-    editor.repaint();
+    repaintBoardChanges();
 }
 
 void BoardPage::showEffectUnits (bool visible)
@@ -100,7 +100,7 @@ void BoardPage::syncChainFromParameter()
     model.syncChainFromParameter();
 }
 
-void BoardPage::paintBoardAndFx (juce::Graphics& g)
+BoardPainter::Frame BoardPage::currentFrame()
 {
     pedalViews = unitViews (controls.pedalUnits);
     fxViews = unitViews (controls.fxUnits);
@@ -113,7 +113,12 @@ void BoardPage::paintBoardAndFx (juce::Graphics& g)
     frame.fxUnits = &fxViews;
     frame.reverbType = controls.reverbType();
     frame.delayDivision = controls.getLastDelayDivision();
-    painter.paintBoardAndFx (g, frame);
+    return frame;
+}
+
+void BoardPage::paintBoardAndFx (juce::Graphics& g)
+{
+    painter.paintBoardAndFx (g, currentFrame());
 }
 
 bool BoardPage::isBoardActive() const
@@ -132,14 +137,25 @@ juce::Point<int> BoardPage::toDesignPoint (juce::Point<float> pixel) const
              (int) std::lround ((pixel.y - (float) m.offsetY) / m.scale) };
 }
 
+// Only what the change altered is repainted (a moving pedal's old and new place, the slots that
+// changed), so that a drag follows the mouse; the controls that moved repaint themselves. One
+// rectangle around it all: a clip of many pieces would cut more antialiased edges.
+void BoardPage::repaintBoardChanges()
+{
+    const auto area = painter.changedArea (currentFrame()).getBounds();
+
+    if (!area.isEmpty())
+        editor.repaint (area);
+}
+
 void BoardPage::repaintEditor()
 {
-    editor.repaint();
+    repaintBoardChanges();
 }
 
 void BoardPage::repaintBoardArea()
 {
-    editor.repaint (mapping().toPixels (board::boardRepaintBand));
+    repaintBoardChanges();
 }
 
 void BoardPage::setPointingCursor (bool pointing)

@@ -51,6 +51,8 @@ private:
     juce::Point<int> toDesignPoint (juce::Point<float> pixelPosition) const override;
     void repaintEditor() override;
     void repaintBoardArea() override;
+    void repaintBoardChanges();
+    BoardPainter::Frame currentFrame();
     void setPointingCursor (bool pointing) override;
 
     static std::vector<BoardPainter::UnitView> unitViews (const std::vector<BoardUnit>& units);

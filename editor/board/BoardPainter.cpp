@@ -1,6 +1,8 @@
 #include "editor/board/BoardPainter.h"
 
 #include "editor/board/BoardFonts.h"
+#include "editor/board/BoardPaintAreas.h"
+#include "editor/controls/CorvelReadoutButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,20 +16,6 @@ juce::Colour whiteAlpha (int alpha)
 juce::Colour blackAlpha (int alpha)
 {
     return juce::Colours::black.withAlpha ((juce::uint8) alpha);
-}
-
-// The flat readout face of the slot name boxes.
-void drawSlotReadout (
-    juce::Graphics& g, juce::Rectangle<float> r, const juce::String& text, bool highlighted, bool dimmed)
-{
-    const auto corner = 0.32f * r.getHeight();
-    g.setColour (whiteAlpha (highlighted ? 0x60 : (dimmed ? 0x10 : 0x28)));
-    g.fillRoundedRectangle (r, corner);
-    g.setColour (blackAlpha (0x40));
-    g.drawRoundedRectangle (r, corner, 1.0f);
-    g.setColour (whiteAlpha (highlighted ? 242 : (dimmed ? 76 : 184)));
-    g.setFont (board::labelFont (r.getHeight() * (dimmed ? 0.44f : 0.52f)));
-    g.drawText (text, r, juce::Justification::centred, false);
 }
 
 const PedalBoardModel& requireModel (const BoardPainter::Frame& frame)
@@ -56,11 +44,21 @@ const juce::Image& BoardPainter::ScaledImage::get (const juce::Image& sourceImag
         || size.getHeight() != target.getHeight())
     {
         source = sourceImage.getPixelData();
-        image =
-            sourceImage.getWidth() == target.getWidth() && sourceImage.getHeight() == target.getHeight()
-                ? sourceImage
-                : sourceImage.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
         size = target.withZeroOrigin();
+
+        if (sourceImage.getBounds() == size)
+            return image = sourceImage;
+
+        // Into a cleared image: Image::rescaled leaves an opaque one uninitialised, which shows
+        // at the edges the resampling reaches past.
+        image = juce::Image (sourceImage.getFormat(), size.getWidth(), size.getHeight(), true);
+        juce::Graphics g (image);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (
+            sourceImage,
+            juce::AffineTransform::scale ((float) size.getWidth() / (float) sourceImage.getWidth(),
+                                          (float) size.getHeight() / (float) sourceImage.getHeight()),
+            false);
     }
 
     return image;
@@ -74,45 +72,7 @@ void BoardPainter::setPictures (Pictures newPictures)
     scaledUnderlay = {};
     scaledFaceplates = {};
     staticLayer = {};
-}
-
-bool BoardPainter::LayerKey::operator== (const LayerKey& other) const
-{
-    return page == other.page && scale == other.scale && offsetX == other.offsetX && offsetY == other.offsetY
-           && slots == other.slots && dragPedal == other.dragPedal && reverbType == other.reverbType
-           && delayDivision == other.delayDivision && shadowedBounds == other.shadowedBounds;
-}
-
-BoardPainter::LayerKey BoardPainter::layerKeyFor (const Frame& frame) const
-{
-    LayerKey key;
-    key.page = frame.currentPage;
-    key.scale = frame.mapping.scale;
-    key.offsetX = frame.mapping.offsetX;
-    key.offsetY = frame.mapping.offsetY;
-
-    if (frame.currentPage == 0 && frame.model != nullptr)
-    {
-        key.slots = frame.model->boardSlots;
-        key.dragPedal = frame.model->isDragRunning() ? frame.model->dragPedal : -1;
-    }
-
-    if (frame.currentPage == 2)
-    {
-        key.reverbType = frame.reverbType;
-        key.delayDivision = frame.delayDivision;
-    }
-
-    // A shadow follows its control's bounds and visibility.
-    const auto* units = frame.currentPage == 0 ? frame.pedalUnits : (frame.currentPage == 2 ? frame.fxUnits : nullptr);
-
-    if (units != nullptr)
-        for (const auto& unit : *units)
-            for (const auto* control : unit.shadowedControls)
-                key.shadowedBounds.push_back (control != nullptr && control->isVisible() ? control->getBounds()
-                                                                                         : juce::Rectangle<int>());
-
-    return key;
+    baseLayer = {};
 }
 
 juce::Rectangle<int> BoardPainter::reverbTypeLabelArea (juce::Rectangle<int> chamber)
@@ -131,18 +91,29 @@ juce::Rectangle<int> BoardPainter::delayDivisionLabelArea (juce::Rectangle<int> 
 
 void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
 {
-    // The layer spans the canvas and the sheet, which reaches 40 units above the canvas.
-    const auto canvas = frame.mapping.toPixels (juce::Rectangle<int> (0, -40, 2000, 1388));
+    const auto layerArea = layerAreaFor (frame);
     auto key = layerKeyFor (frame);
 
-    if (staticLayer.isNull() || staticLayerArea != canvas || !(key == staticLayerKey))
+    if (staticLayer.isNull() || staticLayerArea != layerArea)
     {
         staticLayerKey = std::move (key);
-        composeStaticLayer (frame, canvas);
+        composeStaticLayer (frame, layerArea, nullptr);
+    }
+    else if (!(key == staticLayerKey))
+    {
+        // Only the parts that changed are drawn again, unless the page or the size changed.
+        const auto changes = layerChanges (staticLayerKey, key);
+        staticLayerKey = std::move (key);
+        composeStaticLayer (frame, layerArea, changes ? &*changes : nullptr);
     }
 
     if (staticLayer.isValid())
         g.drawImageAt (staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
+
+    for (int slot = 0; slot < board::numSlots; ++slot)
+        paintedSlots[(size_t) slot] = slotLookFor (frame, slot);
+
+    paintedFloating = floatingAreaFor (frame);
 
     if (frame.currentPage == 0 && frame.model != nullptr)
     {
@@ -151,25 +122,35 @@ void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
     }
 }
 
-void BoardPainter::composeStaticLayer (const Frame& frame, juce::Rectangle<int> area)
+void BoardPainter::composeStaticLayer (const Frame& frame,
+                                       juce::Rectangle<int> area,
+                                       const juce::RectangleList<int>* changes)
 {
-    staticLayerArea = area;
-    staticLayer = {};
+    if (changes == nullptr || staticLayer.isNull() || staticLayerArea != area)
+    {
+        staticLayerArea = area;
+        staticLayer = {};
+        changes = nullptr;
 
-    if (area.isEmpty())
+        if (area.isEmpty())
+            return;
+
+        staticLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    }
+
+    if (changes != nullptr && changes->isEmpty())
         return;
 
-    staticLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    const auto& base = baseLayerFor (frame, area);
     juce::Graphics g (staticLayer);
     g.setOrigin (-area.getPosition());
 
-    const auto underlayArea = frame.mapping.toPixels (juce::Rectangle<int> (0, 0, 2000, 1348));
-    const auto& underlay = scaledUnderlay.get (pictures.pageUnderlay, underlayArea);
+    if (changes != nullptr)
+        g.reduceClipRegion (*changes);
 
-    if (underlay.isValid())
-        g.drawImageAt (underlay, underlayArea.getX(), underlayArea.getY());
-
-    paintSheet (g, frame);
+    // Drawn again from the bottom up: the page picture and the sheet, then what lies on them.
+    if (base.isValid())
+        g.drawImageAt (base, area.getX(), area.getY());
 
     const auto hasPedalUnits = frame.pedalUnits != nullptr && !frame.pedalUnits->empty();
     const auto hasFxUnits = frame.fxUnits != nullptr && frame.fxUnits->size() >= 3;
@@ -195,6 +176,28 @@ void BoardPainter::composeStaticLayer (const Frame& frame, juce::Rectangle<int> 
 
     if (frame.currentPage == 2 && hasFxUnits)
         paintEffectLabels (g, frame);
+}
+
+const juce::Image& BoardPainter::baseLayerFor (const Frame& frame, juce::Rectangle<int> area)
+{
+    const BaseKey key { frame.currentPage, frame.mapping.scale, frame.mapping.offsetX, frame.mapping.offsetY };
+
+    if (baseLayer.isValid() && baseLayerKey == key && baseLayer.getBounds() == area.withZeroOrigin())
+        return baseLayer;
+
+    baseLayerKey = key;
+    baseLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (baseLayer);
+    g.setOrigin (-area.getPosition());
+
+    const auto underlayArea = frame.mapping.toPixels (juce::Rectangle<int> (0, 0, 2000, 1348));
+    const auto& underlay = scaledUnderlay.get (pictures.pageUnderlay, underlayArea);
+
+    if (underlay.isValid())
+        g.drawImageAt (underlay, underlayArea.getX(), underlayArea.getY());
+
+    paintSheet (g, frame);
+    return baseLayer;
 }
 
 void BoardPainter::paintSheet (juce::Graphics& g, const Frame& frame)
@@ -382,11 +385,11 @@ void BoardPainter::paintSlotLabels (juce::Graphics& g, const Frame& frame) const
         const auto pedal = model.boardSlots[(size_t) slot];
         const auto boxX = 717 + 150 * slot;
         const auto box = frame.mapping.toPixels (juce::Rectangle<int> (boxX, 1177, 116, 34)).toFloat();
-        drawSlotReadout (g,
-                         box,
-                         board::isPedal (pedal) ? slotNames[pedal] : juce::String ("EMPTY"),
-                         slot == dragSlot,
-                         !board::isPedal (pedal));
+        drawReadout (g,
+                     box,
+                     board::isPedal (pedal) ? slotNames[pedal] : juce::String ("EMPTY"),
+                     slot == dragSlot,
+                     !board::isPedal (pedal));
 
         if (slot < board::numSlots - 1)
         {
@@ -402,10 +405,6 @@ void BoardPainter::paintSlotLabels (juce::Graphics& g, const Frame& frame) const
 
 void BoardPainter::paintKnobGlows (juce::Graphics& g, const UnitView& unit) const
 {
-    static constexpr std::array<std::pair<float, float>, 4> spreadAndDrop {
-        { { 1.3f, 0.1f }, { 1.6f, 0.12f }, { 1.25f, 0.12f }, { 1.25f, 0.12f } }
-    };
-
     for (size_t i = 0; i < unit.shadowedControls.size(); ++i)
     {
         const auto* control = unit.shadowedControls[i];
@@ -413,22 +412,19 @@ void BoardPainter::paintKnobGlows (juce::Graphics& g, const UnitView& unit) cons
         if (control == nullptr || !control->isVisible())
             continue;
 
-        const auto bounds = control->getBounds().toFloat();
-        const auto radius = bounds.getWidth() / 2.0f * spreadAndDrop[i].first;
+        const auto shadow = board::controlShadow (control->getBounds(), i);
 
-        if (radius <= 1.0f)
+        if (!shadow)
             continue;
 
-        const juce::Point<float> centre (bounds.getCentreX(),
-                                         bounds.getY() + bounds.getHeight() * (0.5f + spreadAndDrop[i].second));
-        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.55f),
-                                     centre,
-                                     juce::Colours::black.withAlpha (0.0f),
-                                     centre.translated (radius, 0.0f),
-                                     true);
-        shadow.addColour (0.55, juce::Colours::black.withAlpha (0.28f));
-        g.setGradientFill (shadow);
-        g.fillEllipse (centre.x - radius, centre.y - 0.92f * radius, 2.0f * radius, 1.84f * radius);
+        juce::ColourGradient gradient (juce::Colours::black.withAlpha (0.55f),
+                                       shadow->centre,
+                                       juce::Colours::black.withAlpha (0.0f),
+                                       shadow->centre.translated (shadow->radius, 0.0f),
+                                       true);
+        gradient.addColour (0.55, juce::Colours::black.withAlpha (0.28f));
+        g.setGradientFill (gradient);
+        g.fillEllipse (shadow->ellipse());
     }
 }
 

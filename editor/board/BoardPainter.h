@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // Draws what pages 0 (pedal board) and 2 (effects) show beneath their controls: the sheet, the
@@ -13,9 +14,11 @@
 // shadows, the equaliser panel and the effect labels.
 //
 // What does not move under the mouse (the page picture beneath, the sheet, the faceplates in their
-// slots, the name strip, the shadows, the effect labels) is composed once into an opaque image and
-// recomposed only when the board, the page or the size changes; a repaint while a pedal is dragged
-// blits that image and draws the placeholders, the handles and the floating pedal over it.
+// slots, the name strip, the shadows, the effect labels) is composed once into an opaque image;
+// when the board changes only the slots and shadows that changed are composed again, and the
+// whole image only when the page or the size changes. A repaint while a pedal is dragged blits
+// that image and draws the placeholders, the handles and the floating pedal over it.
+// `changedArea` tells what a change has to repaint, so a drag repaints only what moves.
 class BoardPainter
 {
 public:
@@ -51,6 +54,11 @@ public:
     const Pictures& getPictures() const noexcept { return pictures; }
 
     void paintBoardAndFx (juce::Graphics& g, const Frame& frame);
+
+    // The pixel areas whose picture differs between the last paint and what the frame shows now:
+    // what a change of the board has to repaint. The whole layer before the first paint and
+    // after a change of page or size.
+    juce::RectangleList<int> changedArea (const Frame& frame) const;
 
     void paintSlotHandles (juce::Graphics& g, const Frame& frame, int slot) const;
     void paintEmptySlots (juce::Graphics& g, const Frame& frame, int slot, bool outlineOnly) const;
@@ -99,8 +107,30 @@ private:
         bool operator== (const LayerKey& other) const;
     };
 
+    // What the live parts of one slot (placeholder, handles, their hover) show.
+    struct SlotLook
+    {
+        int pedal = -1;
+        bool dragRuns = false, isDragSlot = false, pendingDrag = false;
+        int hoverHandle = -2; // -2 while another slot or none is hovered
+
+        bool operator== (const SlotLook& other) const
+        {
+            return pedal == other.pedal && dragRuns == other.dragRuns && isDragSlot == other.isDragSlot
+                   && pendingDrag == other.pendingDrag && hoverHandle == other.hoverHandle;
+        }
+    };
+
     LayerKey layerKeyFor (const Frame& frame) const;
-    void composeStaticLayer (const Frame& frame, juce::Rectangle<int> area);
+    static juce::Rectangle<int> layerAreaFor (const Frame& frame);
+    static SlotLook slotLookFor (const Frame& frame, int slot);
+    static juce::Rectangle<int> floatingAreaFor (const Frame& frame);
+    // Where two layers differ, or nothing when the layer has to be composed anew.
+    static std::optional<juce::RectangleList<int>> layerChanges (const LayerKey& from, const LayerKey& to);
+    // The page picture with the sheet on it, composed once per page and size.
+    const juce::Image& baseLayerFor (const Frame& frame, juce::Rectangle<int> area);
+    // Composes the whole layer, or with changes only those areas of it.
+    void composeStaticLayer (const Frame& frame, juce::Rectangle<int> area, const juce::RectangleList<int>* changes);
     void paintSheet (juce::Graphics& g, const Frame& frame);
     void paintFaceplates (juce::Graphics& g, const Frame& frame);
     void paintSlotDecorations (juce::Graphics& g, const Frame& frame) const;
@@ -109,9 +139,25 @@ private:
     void paintEffectLabels (juce::Graphics& g, const Frame& frame) const;
 
     Pictures pictures;
+    struct BaseKey
+    {
+        int page = -1;
+        float scale = 0.0f;
+        int offsetX = 0, offsetY = 0;
+
+        bool operator== (const BaseKey& other) const
+        {
+            return page == other.page && scale == other.scale && offsetX == other.offsetX && offsetY == other.offsetY;
+        }
+    };
+
+    juce::Image baseLayer;
+    BaseKey baseLayerKey;
     juce::Image staticLayer;
     juce::Rectangle<int> staticLayerArea;
     LayerKey staticLayerKey;
+    std::array<SlotLook, board::numSlots> paintedSlots {};
+    juce::Rectangle<int> paintedFloating;
     ScaledImage scaledBoardSheet, scaledFxSheet;
     ScaledImage scaledUnderlay;
     std::array<ScaledImage, board::numPedals> scaledFaceplates;

@@ -1,6 +1,8 @@
 #include "editor/support/HostRecorder.h"
 #include "gui/support/EditorWindowTest.h"
 
+#include <functional>
+
 // The pedal board in a real window, driven through the X server: a pedal dragged to another
 // slot, one added to an empty slot through its menu and one removed with its handle, with the
 // four board parameters checked after each step; and the information overlay.
@@ -20,6 +22,27 @@ protected:
 
         pump (200);
     }
+
+    // Runs the message loop until the condition holds (true) or the time is up (false): a loaded
+    // machine may take long to deliver the X events, the menus and the repaints.
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pump (10);
+        }
+
+        return true;
+    }
+
+    bool chainIs (int chain) { return (int) rig->get ("pedalChain") == chain; }
+    PedalBoardModel& model() { return EditorTestAccess::board (editor()).getModel(); }
+    static bool aMenuIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
     int index (const char* id) { return processor().getParameterTree().getParameter (id)->getParameterIndex(); }
 
@@ -72,13 +95,15 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
 
             if (step == 15)
             {
-                EXPECT_TRUE (EditorTestAccess::board (editor()).getModel().isDragRunning());
+                // Half-way: the pedal floats over the second slot.
+                EXPECT_TRUE (pumpUntil ([this] { return model().isDragRunning() && model().dragX > 400; }));
                 screenshot ("board_during_drag");
             }
         }
 
         xdotool ({ "mouseup", "1" });
-        pump (400);
+        EXPECT_TRUE (pumpUntil ([this] { return model().dragPedal < 0 && chainIs (0x102); }));
+        pump (100);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
@@ -92,11 +117,12 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
         HostRecorder host;
         processor().addListener (&host);
         clickAtDesign (1755, 700);
-        pump (800); // the menu opens asynchronously; give a loaded machine time
+        ASSERT_TRUE (pumpUntil (aMenuIsOpen)) << "the add menu opens asynchronously";
+        pump (100);
         xdotool ({ "key", "Down" });
-        pump (300);
         xdotool ({ "key", "Return" });
-        pump (600);
+        EXPECT_TRUE (pumpUntil ([this] { return chainIs (0x3102) && !aMenuIsOpen(); }));
+        pump (100);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
@@ -110,7 +136,8 @@ TEST_F (BoardWindow, DragAddAndRemovePedalsWithTheMouse)
         HostRecorder host;
         processor().addListener (&host);
         clickAtDesign (482 - 17, 361);
-        pump (400);
+        EXPECT_TRUE (pumpUntil ([this] { return chainIs (0x3100); }));
+        pump (100);
         processor().removeListener (&host);
 
         expectBoardWrittenOnce (host);
@@ -124,16 +151,13 @@ TEST_F (BoardWindow, TheInformationOverlayOpensFromTheLogoAndEscapeClosesIt)
 {
     showBoard();
     clickAt (screenCentre (EditorTestAccess::topStrip (editor()).logoButton));
-    pump (200);
-    ASSERT_NE (InfoOverlay::findWithin (editor()), nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return InfoOverlay::findWithin (editor()) != nullptr; }));
     screenshot ("info_overlay");
 
     xdotool ({ "key", "shift+Escape" });
-    pump (100);
-    EXPECT_NE (InfoOverlay::findWithin (editor()), nullptr);
+    EXPECT_FALSE (pumpUntil ([this] { return InfoOverlay::findWithin (editor()) == nullptr; }, 500));
 
     xdotool ({ "key", "Escape" });
-    pump (100);
-    EXPECT_EQ (InfoOverlay::findWithin (editor()), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return InfoOverlay::findWithin (editor()) == nullptr; }));
 }
 } // namespace

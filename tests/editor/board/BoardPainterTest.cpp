@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 juce::File screenshotFolder()
@@ -37,11 +39,18 @@ float brightness (const juce::Image& image, juce::Rectangle<int> area)
 
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
     int count = 0;
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            count += std::memcmp (
+                         pixelsA.getPixelPointer (x, y), pixelsB.getPixelPointer (x, y), (size_t) pixelsA.pixelStride)
+                             != 0
+                         ? 1
+                         : 0;
 
     return count;
 }
@@ -207,4 +216,100 @@ TEST_F (BoardPainterTest, ShadowsFollowOnlyVisibleControls)
     const auto shown = render (0);
 
     EXPECT_GT (differingPixels (hidden, shown, { 150, 900, 240, 240 }), 1000);
+}
+
+// Each change is painted by recomposing only the slots and shadows it touched: after every step
+// the picture equals that of a painter that composes everything anew, and it differs from the
+// step before only inside the area the painter asked to repaint.
+TEST_F (BoardPainterTest, PartialRepaintsMatchAFreshPaintAndStayInTheChangedArea)
+{
+    // A footswitch and a lamp per pedal, in its slot while on the board, hidden off it; the
+    // lamp's shadow reaches into the slot on the left.
+    std::array<std::array<juce::Component, 2>, board::numPedals> controls;
+
+    const auto placeUnits = [&]
+    {
+        for (int pedal = 0; pedal < board::numPedals; ++pedal)
+        {
+            const auto slot = model.slotOfPedal (pedal);
+            const auto left = board::slotLeftEdges[(size_t) std::max (slot, 0)];
+            pedalUnits[(size_t) pedal].designBounds = { left + 28, 394, 421, 746 };
+            controls[(size_t) pedal][0].setBounds (left + 182, 964, 114, 114);
+            controls[(size_t) pedal][1].setBounds (left - 10, 560, 60, 60);
+
+            const auto dragged = pedal == model.dragPedal && model.isDraggingPedal;
+
+            for (auto& control : controls[(size_t) pedal])
+                control.setVisible (slot >= 0 && !dragged);
+
+            pedalUnits[(size_t) pedal].shadowedControls = { &controls[(size_t) pedal][0],
+                                                            &controls[(size_t) pedal][1] };
+        }
+    };
+
+    // A grey page beneath, so that shadows over empty slots show.
+    auto pictures = painter.getPictures();
+    pictures.pageUnderlay = juce::Image (juce::Image::RGB, 2000, 1348, false);
+    pictures.pageUnderlay.clear (pictures.pageUnderlay.getBounds(), juce::Colours::grey);
+    painter.setPictures (pictures);
+    frame.currentPage = 0;
+    juce::Image previous;
+
+    const auto step = [&] (const char* what)
+    {
+        placeUnits();
+        const auto changed = previous.isValid() ? painter.changedArea (frame) : juce::RectangleList<int>();
+        const auto image = render (0);
+
+        BoardPainter fresh;
+        fresh.setPictures (pictures);
+        std::swap (fresh, painter);
+        const auto reference = render (0);
+        std::swap (fresh, painter);
+        EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0) << what;
+
+        if (previous.isValid())
+        {
+            auto outside = juce::RectangleList<int> (image.getBounds());
+            outside.subtract (changed);
+
+            for (const auto& area : outside)
+                EXPECT_EQ (differingPixels (previous, image, area), 0) << what << " outside " << area.toString();
+        }
+
+        previous = image;
+    };
+
+    model.boardSlots = { 0, 1, -1, 3 };
+    step ("three pedals");
+    model.hoverSlot = 0;
+    model.hoverHandle = board::handleRemove;
+    step ("a handle hovered");
+    model.hoverSlot = 2;
+    model.hoverHandle = board::handleBody;
+    step ("the empty slot hovered");
+    model.hoverSlot = model.hoverHandle = -1;
+    model.dragPedal = 1;
+    model.dragX = 520;
+    step ("a drag pending");
+    model.isDraggingPedal = true;
+    step ("the drag started");
+    model.dragX = 560;
+    step ("the pedal moved");
+    model.dragX = 800;
+    model.boardSlots = { 0, -1, 1, 3 };
+    step ("the pedal moved over the empty slot");
+    model.dragX = 1510;
+    model.boardSlots = { 0, -1, 3, 1 };
+    step ("the pedal at the far end");
+    model.dragPedal = -1;
+    model.isDraggingPedal = false;
+    step ("released");
+    model.boardSlots = { 0, 5, 3, 1 };
+    step ("a pedal added");
+    model.boardSlots = { -1, 5, 3, 1 };
+    step ("a pedal removed");
+    frame.mapping = { 0.5f, 10, 20 };
+    previous = {}; // a new size repaints the whole editor
+    step ("another size");
 }

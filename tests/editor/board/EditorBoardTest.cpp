@@ -1,8 +1,12 @@
 #include "editor/board/BoardUnitLayout.h"
+#include "editor/board/RepaintRecorder.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/EditorTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -149,4 +153,83 @@ TEST_F (EditorBoard, TheLogoOpensTheOverlayWhichClosingTheEditorTakesAlong)
     juce::Component::SafePointer<InfoOverlay> watched (overlay);
     rig.closeEditor();
     EXPECT_EQ (watched.getComponent(), nullptr);
+}
+
+// A drag repaints only what it changes (the pedal's old and new place, the slots it reorders),
+// not the whole editor: a window that paints only the areas asked for shows, after every mouse
+// event, exactly what a repaint of the whole editor shows.
+TEST_F (EditorBoard, ADragRepaintsOnlyWhatChangesAndTheWindowStaysRight)
+{
+    rig.set ("pedalChain", 0x0321); // Scream, Snarl, Hyper
+    tick();
+    RepaintRecorder window (*rig.editor);
+    juce::Image shown (juce::Image::RGB, 2000, 1348, true);
+    window.clear();
+    {
+        juce::Graphics g (shown);
+        rig.editor->paintEntireComponent (g, true);
+    }
+
+    auto& model = board().getModel();
+    const juce::Point<float> press (268.0f, 880.0f);
+
+    const auto check = [&] (const char* what, double largestShare)
+    {
+        double asked = 0.0;
+
+        for (const auto& area : window.requestedAreas())
+            asked += (double) area.getWidth() * area.getHeight();
+
+        window.paintRequestedInto (shown);
+
+        juce::Image whole (juce::Image::RGB, 2000, 1348, true);
+        {
+            juce::Graphics g (whole);
+            rig.editor->paintEntireComponent (g, true);
+        }
+
+        // The framework resamples a scaled picture (a footswitch) cut by a clip a little
+        // differently: a level or two, never more.
+        const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (whole, juce::Image::BitmapData::readOnly);
+        int largestDifference = 0;
+
+        for (int y = 0; y < 1348; ++y)
+            for (int x = 0; x < 2000; ++x)
+            {
+                const auto* p = a.getPixelPointer (x, y);
+                const auto* q = b.getPixelPointer (x, y);
+
+                for (int channel = 0; channel < 3; ++channel)
+                    largestDifference = std::max (largestDifference, std::abs ((int) p[channel] - (int) q[channel]));
+            }
+
+        EXPECT_LE (largestDifference, 2) << what << ": the window differs from a whole repaint";
+        EXPECT_LE (asked, largestShare * 2000.0 * 1348.0) << what << ": the share of the window repainted";
+    };
+
+    model.mouseMove ({ 482.0f - 17.0f, 361.0f }); // Scream's REMOVE handle
+    check ("a handle hovered", 0.15);
+    model.mouseMove ({ 1755.0f, 700.0f }); // the empty fourth slot
+    check ("the empty slot hovered", 0.7); // one rectangle around the first and the last slot
+    model.mouseMove (press);
+    model.mouseDown (press, false);
+    model.mouseDrag (press.translated (3.0f, 0.0f), press);
+    check ("pressed, moved under the threshold", 0.15);
+    model.mouseDrag (press.translated (20.0f, 0.0f), press);
+    check ("the drag started", 1.0);
+
+    for (const auto dx : { 60.0f, 100.0f, 140.0f })
+    {
+        model.mouseDrag (press.translated (dx, 0.0f), press);
+        check ("the pedal moved within its slot", 0.16);
+    }
+
+    model.mouseDrag (press.translated (300.0f, 0.0f), press);
+    check ("the pedal moved over the next slot", 0.45);
+    model.mouseDrag (press.translated (1300.0f, 0.0f), press);
+    check ("the pedal moved to the far end", 1.0);
+    model.mouseUp (press.translated (1300.0f, 0.0f));
+    check ("released", 1.0);
+    EXPECT_EQ (model.boardSlots, (std::array<int, 4> { 1, 2, -1, 0 }));
 }
