@@ -135,6 +135,7 @@ private:
     std::array<juce::ImageComponent, 4> pageTextImages;
     int currentPage = 1;
     std::unique_ptr<BoardPage> board; // board pictures, model, units and painting (editor/board)
+    juce::Component::SafePointer<InfoOverlay> infoOverlay; // the open overlay, if any (it deletes itself)
     AmpPageControls ampPage;
     PresetStripControls presetStrip;
     PresetController presets { context.parameters, *this, presetStrip.presetNameLabel };

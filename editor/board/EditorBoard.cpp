@@ -82,11 +82,12 @@ void GRIMHALDEAudioProcessorEditor::openInfoOverlay()
 
     const auto picture =
         juce::ImageFileFormat::loadFrom (BinaryData::info_background_png, (size_t) BinaryData::info_background_pngSize);
-    new InfoOverlay (std::move (access), picture, element->getBounds());
+    infoOverlay = new InfoOverlay (std::move (access), picture, element->getBounds());
 }
 
 void GRIMHALDEAudioProcessorEditor::updateInfoOverlayCaption()
 {
-    if (auto* overlay = InfoOverlay::findWithin (*this))
+    // Looked up through the pointer kept at opening: the timer calls this on every tick.
+    if (auto* overlay = infoOverlay.getComponent())
         overlay->setMidiLearning (audioProcessor.midiBindings.learnTarget.load (std::memory_order_relaxed) >= 0);
 }
