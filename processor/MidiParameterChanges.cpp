@@ -30,8 +30,10 @@ void MidiParameterChanges::set (juce::RangedAudioParameter& parameter, float nor
     if (entry.parameter != &parameter)
         return;
 
+    const float stored = parameter.getValue();
+    entry.latest.store (stored);
     if (entry.rawValue != nullptr)
-        entry.rawValue->store (parameter.convertFrom0to1 (parameter.getValue()));
+        entry.rawValue->store (parameter.convertFrom0to1 (stored));
 
     entry.pending.store (true, std::memory_order_release);
     anyPending.store (true, std::memory_order_release);
@@ -50,9 +52,16 @@ void MidiParameterChanges::deliver (const std::function<void (const juce::String
         if (!entry.pending.exchange (false, std::memory_order_acq_rel))
             continue;
 
+        // The value comes from the entry, not the parameter: bringing the tree up to date below
+        // makes its adapter write the value delivered back into the parameter, which undoes a
+        // newer one the audio thread set meanwhile. That newer change is pending again, and its
+        // delivery puts the newest value back first.
         auto& parameter = *entry.parameter;
-        const float normalised = parameter.getValue();
+        const float normalised = entry.latest.load();
         const float value = parameter.convertFrom0to1 (normalised);
+        parameter.setValue (normalised);
+        if (entry.rawValue != nullptr)
+            entry.rawValue->store (value);
 
         // The host, an editor's attachments and the tree's own adapter listen to the parameter.
         // The adapter already holds this value, so it passes on nothing and marks nothing for

@@ -36,6 +36,7 @@ private:
     {
         juce::RangedAudioParameter* parameter = nullptr;
         std::atomic<float>* rawValue = nullptr;
+        std::atomic<float> latest { 0.0f }; // the last normalised value set from MIDI
         std::atomic<bool> pending { false };
     };
 
