@@ -251,9 +251,8 @@ void expectStepOutput (double output, double positiveK, double negativeK, double
     if (std::abs (to - from) < 1.0e-5)
         EXPECT_EQ (output, tanhCurveAt (positiveK, negativeK, 0.5 * (from + to))) << from << " -> " << to;
     else
-        EXPECT_NEAR (output,
-                     (double) meanOfCurve (ReferenceTanh { positiveK, negativeK }, (Real) from, (Real) to),
-                     tolerance)
+        EXPECT_NEAR (
+            output, (double) meanOfCurve (ReferenceTanh { positiveK, negativeK }, (Real) from, (Real) to), tolerance)
             << from << " -> " << to;
 }
 } // namespace
