@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstring>
 
 namespace morvak::dsp
 {
@@ -31,8 +32,9 @@ public:
 
         for (int i = 0; i < numSamples;)
         {
-            // As many steps as possible four lanes at a time; the rest, and any step too small
-            // for the quotient, one at a time.
+            // As many steps as possible four lanes at a time, then one at a time for as long as a
+            // lane's step is too small for the quotient: in silence that is every step, and
+            // asking the four-lane form again for each one would cost more than the step itself.
             i += computeAntiderivativeMeansWide (StereoSample::lanesOf (samples + i),
                                                  StereoSample::lanesOf (antiderivatives.data() + i),
                                                  2 * (numSamples - i),
@@ -41,13 +43,14 @@ public:
                                                  minimumStep)
                  / 2;
 
-            if (i < numSamples)
+            for (bool smallStep = true; smallStep && i < numSamples; ++i)
             {
                 const auto u = samples[i];
-                samples[i] = meanSince (u, antiderivatives[(size_t) i]);
+                const auto step = u - previousInput;
+                smallStep = !greaterOrEqual (abs (step), minimumStep).allLanes();
+                samples[i] = meanSince (u, step, antiderivatives[(size_t) i]);
                 previousInput = u;
                 previousAntiderivative = antiderivatives[(size_t) i];
-                ++i;
             }
         }
     }
@@ -56,6 +59,7 @@ public:
     {
         previousInput = 0.0;
         previousAntiderivative = 0.0;
+        midpointCurveKnown = false;
     }
 
 protected:
@@ -68,7 +72,11 @@ protected:
 
     // After the curve changed: the stored antiderivative follows, so the next output stays a true
     // mean of the new curve.
-    void followCurveChange() noexcept { previousAntiderivative = clipper().antiderivativeAt (previousInput); }
+    void followCurveChange() noexcept
+    {
+        previousAntiderivative = clipper().antiderivativeAt (previousInput);
+        midpointCurveKnown = false;
+    }
 
 private:
     // Below this input step the difference quotient loses precision, and the curve is taken at
@@ -77,23 +85,45 @@ private:
 
     const Clipper& clipper() const noexcept { return static_cast<const Clipper&> (*this); }
 
-    // The mean of the curve from the previous input to u, given the antiderivative at u.
-    forcedinline StereoSample meanSince (StereoSample u, StereoSample antiderivative) const noexcept
+    // The mean of the curve from the previous input to u, given the step to u and the
+    // antiderivative at u.
+    forcedinline StereoSample meanSince (StereoSample u, StereoSample step, StereoSample antiderivative) noexcept
     {
-        const auto step = u - previousInput;
-        auto output = (antiderivative - previousAntiderivative) / step;
         const auto quotientHolds = greaterOrEqual (abs (step), minimumStep);
 
-        // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
-        // the curve at the midpoint; that is rare, so it is only computed when a lane needs it.
-        if (!quotientHolds.allLanes())
-            output = select (quotientHolds, output, clipper().curveAt (0.5 * (u + previousInput)));
+        if (quotientHolds.allLanes())
+            return (antiderivative - previousAntiderivative) / step;
 
-        return output;
+        // The lanes whose step is too small for the quotient (it may even be 0 / 0 there) take
+        // the curve at the midpoint; where both do, the quotient is not needed at all.
+        const auto atMidpoint = curveAtMidpoint (0.5 * (u + previousInput));
+
+        if (lessThan (abs (step), minimumStep).allLanes())
+            return atMidpoint;
+
+        return select (quotientHolds, (antiderivative - previousAntiderivative) / step, atMidpoint);
+    }
+
+    // The curve at a midpoint. In digital silence the input mostly holds exactly still, so the
+    // midpoint is the same bits as the last one and so is the curve there: it is taken again
+    // rather than computed again.
+    forcedinline StereoSample curveAtMidpoint (StereoSample midpoint) noexcept
+    {
+        if (!midpointCurveKnown || std::memcmp (&midpoint, &lastMidpoint, sizeof (midpoint)) != 0)
+        {
+            lastMidpoint = midpoint;
+            curveAtLastMidpoint = clipper().curveAt (midpoint);
+            midpointCurveKnown = true;
+        }
+
+        return curveAtLastMidpoint;
     }
 
     StereoSample previousInput;
     StereoSample previousAntiderivative;
+    StereoSample lastMidpoint;
+    StereoSample curveAtLastMidpoint;
+    bool midpointCurveKnown = false;
     std::array<StereoSample, maxRunLength> antiderivatives;
 };
 } // namespace morvak::dsp

@@ -5,7 +5,7 @@
 #   3. starts the built standalone program under a virtual display, set up to use JACK with that
 #      client as its input and output device,
 #   4. unmutes the input the way a user does: "Settings..." on the muted-input banner, then the
-#      "Mute audio input" switch of the audio settings dialog,
+#      "Mute audio input" switch of the audio settings dialog, which it then closes,
 #   5. lets the client record the program's output and judge it, then stops everything.
 #
 #   run_jack_roundtrip.sh STANDALONE CLIENT [SECONDS] [PERIOD] [FILTER_STATE_FILE]
@@ -130,6 +130,15 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" $((WIDTH * 35 / 100 + 12)) 24 click 1
 sleep 0.5
+
+# Then closes the dialog with Escape, as a user does once the input is on: from here on only the
+# editor is open (no window manager runs, so the key goes to the window under the pointer).
+xdotool key Escape
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^Audio/MIDI Settings$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+! xdotool search --onlyvisible --name '^Audio/MIDI Settings$' >/dev/null 2>&1 || fail "the audio settings dialog did not close"
 
 if [[ -n "${GRIMHALDE_SCREENSHOT_DIR:-}" ]] && command -v import >/dev/null 2>&1; then
   import -window root "$GRIMHALDE_SCREENSHOT_DIR/jack_roundtrip.png" 2>/dev/null

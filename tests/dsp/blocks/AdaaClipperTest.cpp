@@ -233,3 +233,63 @@ TEST (AdaaClipper, RunsGiveTheSameBitsAsSingleSteps)
 
     expectRunsMatchSingleSteps (AdaaHardClipper(), AdaaHardClipper());
 }
+
+namespace
+{
+// The soft clipper's curve as it computes it, so a small step's output can be checked bit by bit.
+double tanhCurveAt (double positiveK, double negativeK, double u)
+{
+    const auto k = u < 0.0 ? negativeK : positiveK;
+    const auto magnitude = morvak::dsp::logCoshTable.tanh (k * std::abs (u)).left() * (1.0 / k);
+    return u < 0.0 ? 0.0 - magnitude : magnitude;
+}
+
+// The output of a step from one input to the next in one lane: the curve at the midpoint where
+// the step is too small for the quotient, else (near) the exact mean.
+void expectStepOutput (double output, double positiveK, double negativeK, double from, double to)
+{
+    if (std::abs (to - from) < 1.0e-5)
+        EXPECT_EQ (output, tanhCurveAt (positiveK, negativeK, 0.5 * (from + to))) << from << " -> " << to;
+    else
+        EXPECT_NEAR (output,
+                     (double) meanOfCurve (ReferenceTanh { positiveK, negativeK }, (Real) from, (Real) to),
+                     tolerance)
+            << from << " -> " << to;
+}
+} // namespace
+
+TEST (AdaaClipper, SmallStepsTakeTheCurveAtTheMidpointInEitherLane)
+{
+    struct Case
+    {
+        double firstLeft, firstRight, secondLeft, secondRight;
+    };
+
+    // Inputs that hold exactly still (as in digital silence), creep by less than the threshold,
+    // or jump, in one lane or both.
+    const Case cases[] = {
+        { 0.0, 0.0, 0.0, 0.0 },          { 0.3, -2.0, 0.3, -2.0 },         { -0.0, 0.0, 0.0, -0.0 },
+        { 5.0, 5.0, 5.0 + 3.0e-6, 5.0 }, { 0.7, -0.7, 0.7 - 9.0e-6, 0.9 }, { -1.5, 0.2, 1.5, 0.2 },
+        { 40.0, -40.0, 40.0, -40.0 },    { 0.1, 0.4, 0.1 + 2.0e-5, 0.4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        AdaaTanhClipper clipper (1.04, 0.978);
+        clipOne (clipper, { c.firstLeft, c.firstRight });
+
+        // The step itself, the same input once more, and once more after the curve changed.
+        const auto step = clipOne (clipper, { c.secondLeft, c.secondRight });
+        expectStepOutput (step.left(), 1.04, 0.978, c.firstLeft, c.secondLeft);
+        expectStepOutput (step.right(), 1.04, 0.978, c.firstRight, c.secondRight);
+
+        const auto held = clipOne (clipper, { c.secondLeft, c.secondRight });
+        EXPECT_EQ (held.left(), tanhCurveAt (1.04, 0.978, c.secondLeft));
+        EXPECT_EQ (held.right(), tanhCurveAt (1.04, 0.978, c.secondRight));
+
+        clipper.setShape (1.12, 0.934);
+        const auto changed = clipOne (clipper, { c.secondLeft, c.secondRight });
+        EXPECT_EQ (changed.left(), tanhCurveAt (1.12, 0.934, c.secondLeft));
+        EXPECT_EQ (changed.right(), tanhCurveAt (1.12, 0.934, c.secondRight));
+    }
+}
