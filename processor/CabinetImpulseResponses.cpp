@@ -1,5 +1,6 @@
 #include "processor/CabinetImpulseResponses.h"
 
+#include "processor/CabinetStage.h"
 #include "processor/EmbeddedResources.h"
 
 #include <algorithm>
@@ -33,13 +34,20 @@ constexpr double maxLoudnessCorrectionDb = 40.0;
 
 std::atomic<CabinetImpulseResponses::EngineDestructionObserver> engineDestructionObserver { nullptr };
 
+// Every engine made here carries the settle length of its prepared response, measured on the
+// preparing thread so that the audio thread never scans a response.
+struct MeasuredEngine : CabinetImpulseResponses::Engine
+{
+    int settleSamples = 0;
+};
+
 struct EngineDeleter
 {
     void operator() (CabinetImpulseResponses::Engine* engine) const
     {
         if (auto observer = engineDestructionObserver.load())
             observer (*engine);
-        delete engine;
+        delete static_cast<MeasuredEngine*> (engine);
     }
 };
 
@@ -72,7 +80,13 @@ void CabinetImpulseResponses::setEngineDestructionObserver (EngineDestructionObs
 
 std::shared_ptr<CabinetImpulseResponses::Engine> CabinetImpulseResponses::makeEngine()
 {
-    return std::shared_ptr<Engine> (new Engine(), EngineDeleter {});
+    return std::shared_ptr<Engine> (new MeasuredEngine(), EngineDeleter {});
+}
+
+void CabinetImpulseResponses::prepareEngine (Engine& engine, double sampleRate)
+{
+    engine.prepare (sampleRate);
+    static_cast<MeasuredEngine&> (engine).settleSamples = CabinetStage::settleSamples (engine.getPreparedResponse());
 }
 
 std::shared_ptr<CabinetImpulseResponses::Engine>
@@ -100,12 +114,12 @@ void CabinetImpulseResponses::prepare (double sampleRate)
     {
         auto engine = createBuiltInConvolution ("CAB" + juce::String (i + 1) + ".wav");
         if (engine != nullptr)
-            engine->prepare (sampleRate);
+            prepareEngine (*engine, sampleRate);
         builtInCabinets[static_cast<size_t> (i)] = std::move (engine);
     }
 
     if (auto user = publishedUserCabinet.load())
-        user->prepare (sampleRate);
+        prepareEngine (*user, sampleRate);
     else if (customIrPath.isNotEmpty())
     {
         if (juce::File::isAbsolutePath (customIrPath))
@@ -178,7 +192,7 @@ bool CabinetImpulseResponses::loadWhileLocked (const juce::File& file)
         auto engine = makeEngine();
         engine->setResponse (std::move (response), rate, Engine::Level::asGiven);
         if (preparedSampleRate > 0.0)
-            engine->prepare (preparedSampleRate);
+            prepareEngine (*engine, preparedSampleRate);
 
         customIrPath = path;
         publishedUserCabinet.publish (std::move (engine));
@@ -314,6 +328,12 @@ CabinetImpulseResponses::Engine* CabinetImpulseResponses::getEngine (int choice)
     if (choice == userCabinetChoice)
         return userCabinetInUse.get();
     return nullptr;
+}
+
+int CabinetImpulseResponses::getSettleSamples (int choice) const noexcept
+{
+    const auto* engine = getEngine (choice);
+    return engine != nullptr ? static_cast<const MeasuredEngine*> (engine)->settleSamples : 0;
 }
 
 void CabinetImpulseResponses::process (int choice, const juce::dsp::AudioBlock<float>& block) noexcept

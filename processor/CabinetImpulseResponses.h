@@ -80,6 +80,11 @@ public:
     // Audio thread: the engine of a choice (1..3 built-in, 4 the user engine in use), null for none.
     Engine* getEngine (int choice) const noexcept;
 
+    // Audio thread: the samples the engine of a choice must be fed after a switch before it is
+    // heard (CabinetStage::settleSamples of its prepared response), measured when it was
+    // prepared; 0 for no engine or one not prepared yet.
+    int getSettleSamples (int choice) const noexcept;
+
     // Audio thread: convolves a block of one or two channels in place with the engine of a choice.
     // Nothing happens without an engine.
     void process (int choice, const juce::dsp::AudioBlock<float>& block) noexcept;
@@ -96,6 +101,7 @@ public:
 
 private:
     std::shared_ptr<Engine> makeEngine();
+    static void prepareEngine (Engine& engine, double sampleRate);
     std::shared_ptr<Engine> createBuiltInConvolution (const juce::String& resourceName);
     bool loadWhileLocked (const juce::File& file);
     bool readResponse (const juce::File& file, juce::AudioBuffer<float>& response, double& rate, juce::String& failure);

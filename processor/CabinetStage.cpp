@@ -94,17 +94,52 @@ void CabinetStage::prepare (float irChoice, bool irEnabled, const Engines& engin
     engineHeard = nullptr;
 }
 
-void CabinetStage::switchTo (int wanted, const Engines& engines, int numSamples)
+int CabinetStage::settleSamples (const juce::AudioBuffer<float>& response)
+{
+    // Below this share of the energy, what is still missing or stale lies 60 dB under the signal.
+    constexpr double inaudibleTailShare = 1.0e-6;
+    constexpr int minimumSettleSamples = 256;
+
+    int settle = 0;
+    for (int channel = 0; channel < response.getNumChannels(); ++channel)
+    {
+        const float* samples = response.getReadPointer (channel);
+        const int length = response.getNumSamples();
+
+        double total = 0.0;
+        for (int i = 0; i < length; ++i)
+            total += static_cast<double> (samples[i]) * samples[i];
+
+        // The settle point is the first sample after which the tail's energy is inaudible.
+        const double inaudible = total * inaudibleTailShare;
+        double tail = 0.0;
+        int end = length;
+        while (end > 0 && tail + static_cast<double> (samples[end - 1]) * samples[end - 1] <= inaudible)
+        {
+            tail += static_cast<double> (samples[end - 1]) * samples[end - 1];
+            --end;
+        }
+        settle = juce::jmax (settle, end);
+    }
+    return juce::jmax (minimumSettleSamples, settle);
+}
+
+void CabinetStage::switchTo (int wanted, const Engines& engines, const SettleLengths* settle, int numSamples)
 {
     cabinetEnabledInUse = wanted != 0;
     if (wanted != 0)
         cabinetResponseInUse = wanted;
 
-    int settleSamples = numSamples;
+    // The new engine convolves the input through the whole wait, so once its response's audible
+    // part has been fed it sounds as if it had always played; the engine has no latency.
+    int waitSamples = numSamples;
     if (auto* engine = wanted != 0 ? engines[static_cast<size_t> (wanted)] : nullptr)
-        settleSamples = juce::jmax (256, engine->getCurrentIRSize());
+    {
+        const int known = settle != nullptr ? (*settle)[static_cast<size_t> (wanted)] : 0;
+        waitSamples = known > 0 ? known : juce::jmax (256, engine->getCurrentIRSize());
+    }
 
-    cabinetWaitSamples = settleSamples;
+    cabinetWaitSamples = waitSamples;
     cabinetWaitPieces = minimumWaitPieces;
 }
 
@@ -123,7 +158,8 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
                             const Engines& engines,
                             float ampShare,
                             float ampProfile,
-                            Engine* outgoingUser)
+                            Engine* outgoingUser,
+                            const SettleLengths* settle)
 {
     if (numSamples <= 0)
         return;
@@ -173,13 +209,13 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
                     // Still silent from the last switch: switch again at once, or the stage
                     // would wait and fade in over and over without ever reaching the new choice.
                     state = FadeState::waiting;
-                    switchTo (wanted, engines, numSamples);
+                    switchTo (wanted, engines, settle, numSamples);
                 }
             }
             break;
         case FadeState::waiting:
             if (differs)
-                switchTo (wanted, engines, numSamples);
+                switchTo (wanted, engines, settle, numSamples);
             else if (cabinetWaitPieces <= 0 && cabinetWaitSamples <= 0)
                 cabinetWaitPieces = 1;
             break;

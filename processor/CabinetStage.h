@@ -13,6 +13,9 @@ public:
     // A null entry means that choice has no engine and acts as no cabinet.
     using Engine = morvak::dsp::CabinetConvolution;
     using Engines = std::array<Engine*, 5>;
+    // By choice like Engines: the samples each engine must be fed before a switch lets it be heard
+    // (settleSamples of its response); 0 where unknown, which waits for the whole response.
+    using SettleLengths = std::array<int, 5>;
 
     static constexpr int fadePieces = 2;
     static constexpr int minimumWaitPieces = 1;
@@ -29,7 +32,8 @@ public:
     // replaced user engine still to be faded out (null when none); a new user response then
     // switches like a change of choice. ampShare: the
     // amplifier section's share of the piece, 1 when it ran, 0 when it was skipped, in between
-    // while "ampbypass" fades.
+    // while "ampbypass" fades. settle: the engines' settle lengths, or null to wait for each
+    // engine's whole response.
     void process (juce::AudioBuffer<float>& piece,
                   int numSamples,
                   int channels,
@@ -38,7 +42,14 @@ public:
                   const Engines& engines,
                   float ampShare,
                   float ampProfile,
-                  Engine* outgoingUser = nullptr);
+                  Engine* outgoingUser = nullptr,
+                  const SettleLengths* settle = nullptr);
+
+    // How long an engine must convolve the current input before a fade to it sounds like it has
+    // always played: until all but -60 dB of its response's energy (the larger of its channels)
+    // has been fed, so neither the tail it still lacks nor an old history it still carries can be
+    // heard. At least 256 samples.
+    static int settleSamples (const juce::AudioBuffer<float>& response);
 
     // The trim target in linear gain for choice i (0 none, 1 to 4) with the amplifier section's
     // share (1 with it, 0 without, between the two along a fade).
@@ -67,7 +78,7 @@ public:
 
 private:
     static float trimTargetOfRoad (int choice, bool ampSectionRan, float ampProfile);
-    void switchTo (int wanted, const Engines& engines, int numSamples);
+    void switchTo (int wanted, const Engines& engines, const SettleLengths* settle, int numSamples);
     static void convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, Engine& engine);
 
     int cabinetResponseInUse = 1;
@@ -75,7 +86,7 @@ private:
     float cabinetGain = 1.0f;
     int cabinetWaitPieces = 0;
     // The silent wait is counted in samples as well as pieces, so a switch made on a short piece
-    // still waits for the whole latency and response of the new engine, and no longer.
+    // still waits until the new engine has settled, and no longer.
     int cabinetWaitSamples = 0;
     FadeState state = FadeState::idle;
     float cabinetFadeGain = 1.0f;

@@ -273,6 +273,9 @@ void SignalChain::processSignalChain (juce::AudioBuffer<float>& piece,
         ampRoad.end (piece, mono ? 1 : processedChannels, numSamples);
 
     const int cabinetChannels = mono ? 1 : pieceChannels;
+    CabinetStage::SettleLengths settle {};
+    for (int choice = 1; choice <= CabinetImpulseResponses::userCabinetChoice; ++choice)
+        settle[static_cast<size_t> (choice)] = cabinets.getSettleSamples (choice);
     cabinetStage.process (piece,
                           numSamples,
                           cabinetChannels,
@@ -281,7 +284,8 @@ void SignalChain::processSignalChain (juce::AudioBuffer<float>& piece,
                           engines,
                           ampRoad.sectionShare(),
                           profileInUse,
-                          cabinets.getOutgoingUserEngine());
+                          cabinets.getOutgoingUserEngine(),
+                          &settle);
 
     if (isOn (fxBypassParam))
     {
