@@ -30,12 +30,22 @@ PedalBase::PedalBase() = default;
 
 PedalBase::~PedalBase() = default;
 
+int PedalBase::oversamplingOrderFor (double hostSampleRate, int order) noexcept
+{
+    // 88.2 and 96 kHz are the doubled rates, 176.4 and 192 kHz the quadrupled ones, and so on.
+    for (auto doubled = 88200.0; hostSampleRate >= doubled && order > 0; doubled *= 2.0)
+        --order;
+
+    return order;
+}
+
 void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
 {
     jassert (newSampleRate > 0.0 && newBlockSize > 0 && (order == 2 || order == 3));
 
     sampleRate = newSampleRate;
     blockSize = std::max (1, newBlockSize);
+    order = oversamplingOrderFor (sampleRate, order);
     oversamplingFactor = 1 << order;
     const auto oversampledRate = getOversampledRate();
 
