@@ -166,10 +166,23 @@ void PedalBase::processOversampledChunk (
 
     processOversampled (chunk.data(), numSamples);
 
+    // Once level and mix sit on their targets, every step would hand back the target and leave
+    // the glide where it is; skipping the steps saves two double-precision updates per sample.
+    // (A value that only rounds to its target is within a step's landing distance of it, so the
+    // step would land it there, as setCurrent does; for targets below 100 at least.)
+    const auto settled = levelSmoothing.getCurrent() == levelTarget && std::abs (levelTarget) < 100.0f
+                         && mixSmoothing.getCurrent() == mixTarget;
+
+    if (settled)
+    {
+        levelSmoothing.setCurrent (levelTarget);
+        mixSmoothing.setCurrent (mixTarget);
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto gain = levelSmoothing.step (levelTarget);
-        const auto wet = mixSmoothing.step (mixTarget);
+        const auto gain = settled ? levelTarget : levelSmoothing.step (levelTarget);
+        const auto wet = settled ? mixTarget : mixSmoothing.step (mixTarget);
         const auto limited = softLimit (dcBlocker.process (chunk[(size_t) i]) * gain);
         const auto output = fullyWet ? limited : limited * wet + (1.0f - wet) * StereoSample::load (left, right, i);
         output.storeLeft (left, i);
