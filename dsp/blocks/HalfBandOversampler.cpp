@@ -134,6 +134,24 @@ void downsamplePortable (Filters& filters,
     snapStatesToZero (filters, numStages);
 }
 
+// No stages: the oversampled signal is the host-rate signal, copied as the framework's dummy stage
+// copies it.
+template <typename Filters>
+void copyThrough (Filters&,
+                  int,
+                  const float* inLeft,
+                  const float* inRight,
+                  float* outLeft,
+                  float* outRight,
+                  std::size_t numSamples,
+                  bool stereo) noexcept
+{
+    std::copy (inLeft, inLeft + numSamples, outLeft);
+
+    if (stereo)
+        std::copy (inRight, inRight + numSamples, outRight);
+}
+
 #if MORVAK_HALF_BAND_SSE2
 template <int NumDirect, int NumDelayed>
 struct Shape
@@ -373,12 +391,18 @@ bool hasShapes (const Filters& filters, int numStages) noexcept
 // The vector kernels are compiled for the cascade lengths the framework's maximum-quality designs
 // give; anything else runs the portable kernels.
 template <typename Kernel, typename Filters>
-Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
+Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, int numStages)
 {
+    if (numStages == 0)
+        return &copyThrough<Filters>;
+
 #if MORVAK_HALF_BAND_SSE2
     using First = Shape<4, 3>;
     using Second = Shape<3, 2>;
     using Third = Shape<2, 2>;
+
+    if (hasShapes<First> (filters, numStages))
+        return &upsampleVector<Filters, First>;
 
     if (hasShapes<First, Second> (filters, numStages))
         return &upsampleVector<Filters, First, Second>;
@@ -391,12 +415,18 @@ Kernel chooseUpKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]]
 }
 
 template <typename Kernel, typename Filters>
-Kernel chooseDownKernel ([[maybe_unused]] const Filters& filters, [[maybe_unused]] int numStages)
+Kernel chooseDownKernel ([[maybe_unused]] const Filters& filters, int numStages)
 {
+    if (numStages == 0)
+        return &copyThrough<Filters>;
+
 #if MORVAK_HALF_BAND_SSE2
     using First = Shape<3, 3>;
     using Second = Shape<2, 2>;
     using Third = Shape<2, 1>;
+
+    if (hasShapes<First> (filters, numStages))
+        return &downsampleVector<Filters, First>;
 
     if (hasShapes<First, Second> (filters, numStages))
         return &downsampleVector<Filters, First, Second>;
@@ -439,8 +469,8 @@ void HalfBandOversampler::design (PolyphaseFilter& filter, float normalisedTrans
 
 HalfBandOversampler::HalfBandOversampler (int order)
 {
-    jassert (order >= 1 && order <= maxOrder);
-    numStages = juce::jlimit (1, maxOrder, order);
+    jassert (order >= 0 && order <= maxOrder);
+    numStages = juce::jlimit (0, maxOrder, order);
 
     // The framework's maximum-quality settings: the first stage, nearest the host rate, has half
     // the transition width; each later stage asks for 10 dB less stop-band rejection.

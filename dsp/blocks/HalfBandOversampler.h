@@ -30,7 +30,8 @@ public:
     static constexpr int maxChannels = 2;
     static constexpr int maxOrder = 3;
 
-    // order 2 or 3 (4 or 8 times oversampling). Designs the filters; allocates.
+    // order 0 to 3 (1 to 8 times oversampling; at 1 the signal is only copied). Designs the
+    // filters; allocates.
     explicit HalfBandOversampler (int order);
 
     HalfBandOversampler (const HalfBandOversampler&) = delete;

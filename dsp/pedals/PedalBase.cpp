@@ -30,12 +30,22 @@ PedalBase::PedalBase() = default;
 
 PedalBase::~PedalBase() = default;
 
+int PedalBase::oversamplingOrderFor (double hostSampleRate, int order) noexcept
+{
+    // 88.2 and 96 kHz are the doubled rates, 176.4 and 192 kHz the quadrupled ones, and so on.
+    for (auto doubled = 88200.0; hostSampleRate >= doubled && order > 0; doubled *= 2.0)
+        --order;
+
+    return order;
+}
+
 void PedalBase::prepare (double newSampleRate, int newBlockSize, int order)
 {
     jassert (newSampleRate > 0.0 && newBlockSize > 0 && (order == 2 || order == 3));
 
     sampleRate = newSampleRate;
     blockSize = std::max (1, newBlockSize);
+    order = oversamplingOrderFor (sampleRate, order);
     oversamplingFactor = 1 << order;
     const auto oversampledRate = getOversampledRate();
 
@@ -156,10 +166,23 @@ void PedalBase::processOversampledChunk (
 
     processOversampled (chunk.data(), numSamples);
 
+    // Once level and mix sit on their targets, every step would hand back the target and leave
+    // the glide where it is; skipping the steps saves two double-precision updates per sample.
+    // (A value that only rounds to its target is within a step's landing distance of it, so the
+    // step would land it there, as setCurrent does; for targets below 100 at least.)
+    const auto settled = levelSmoothing.getCurrent() == levelTarget && std::abs (levelTarget) < 100.0f
+                         && mixSmoothing.getCurrent() == mixTarget;
+
+    if (settled)
+    {
+        levelSmoothing.setCurrent (levelTarget);
+        mixSmoothing.setCurrent (mixTarget);
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto gain = levelSmoothing.step (levelTarget);
-        const auto wet = mixSmoothing.step (mixTarget);
+        const auto gain = settled ? levelTarget : levelSmoothing.step (levelTarget);
+        const auto wet = settled ? mixTarget : mixSmoothing.step (mixTarget);
         const auto limited = softLimit (dcBlocker.process (chunk[(size_t) i]) * gain);
         const auto output = fullyWet ? limited : limited * wet + (1.0f - wet) * StereoSample::load (left, right, i);
         output.storeLeft (left, i);

@@ -16,7 +16,8 @@
 
 namespace morvak::dsp
 {
-// The frame every drive pedal shares: oversampling by 4 or 8, a 15 Hz input high-pass, a DC
+// The frame every drive pedal shares: oversampling (by 4 or 8 at 44.1 and 48 kHz, by less at higher
+// host rates, so that the circuit always runs near the same rate), a 15 Hz input high-pass, a DC
 // blocker and a soft limiter on the circuit's output, the smoothed output level and wet/dry mix,
 // and an on/off fade at the host rate. A pedal supplies only its circuit, run on the oversampled
 // signal in chunks, both channels in the lanes of one StereoSample (a mono buffer runs the same
@@ -56,8 +57,15 @@ public:
 protected:
     PedalBase();
 
-    // Sets up the frame for the host rate and block size with 2^order oversampling. Pedals
-    // call it from their own prepare, then set their filters at the oversampled rate and reset.
+    // The oversampling order that keeps the circuit at the rate it runs at with 2^order times
+    // 44.1 or 48 kHz: one less for each doubling of the host rate from 88.2 kHz on, never below
+    // none.
+    static int oversamplingOrderFor (double hostSampleRate, int order) noexcept;
+
+    // Sets up the frame for the host rate and block size. order is the oversampling the circuit
+    // needs at 44.1 and 48 kHz (2 or 3, 4 or 8 times); higher host rates take less of it, as
+    // oversamplingOrderFor says. Pedals call it from their own prepare, then set their filters
+    // at the oversampled rate and reset.
     void prepare (double newSampleRate, int newBlockSize, int order);
 
     // Runs the circuit in place on one chunk of the oversampled signal (1..chunkLength samples,

@@ -114,7 +114,7 @@ std::vector<Case> cases()
 
     std::vector<Case> result;
 
-    for (const auto order : { 2, 3 })
+    for (const auto order : { 0, 1, 2, 3 })
         for (const auto numChannels : { 1, 2 })
             for (const auto& [name, sizes] : patterns)
                 result.push_back ({ order, numChannels, name, sizes });
@@ -198,20 +198,25 @@ INSTANTIATE_TEST_SUITE_P (HalfBandOversampler, HalfBandOversamplerMatchesJuce, t
 
 TEST (HalfBandOversampler, LatencyIsTheFrameworksFractionalFigure)
 {
-    for (const auto order : { 2, 3 })
+    for (const auto order : { 0, 1, 2, 3 })
     {
         auto reference = makeReference (order, 2);
         HalfBandOversampler oversampler (order);
         reference.initProcessing (128);
         oversampler.initProcessing (128);
-        EXPECT_GT (oversampler.getLatencyInSamples(), 0.0f);
+
+        if (order == 0)
+            EXPECT_EQ (oversampler.getLatencyInSamples(), 0.0f);
+        else
+            EXPECT_GT (oversampler.getLatencyInSamples(), 0.0f) << "order " << order;
+
         EXPECT_EQ (oversampler.getLatencyInSamples(), reference.getLatencyInSamples()) << "order " << order;
     }
 }
 
 TEST (HalfBandOversampler, ProcessingAllocatesNothing)
 {
-    for (const auto order : { 2, 3 })
+    for (const auto order : { 0, 1, 2, 3 })
     {
         HalfBandOversampler oversampler (order);
         oversampler.initProcessing (256);
@@ -243,7 +248,7 @@ TEST (HalfBandOversampler, SilenceAfterSignalEndsInExactZeros)
     ScopedDenormalsAllowed denormalsAllowed;
     constexpr std::size_t blockSize = 128;
 
-    for (const auto order : { 2, 3 })
+    for (const auto order : { 1, 2, 3 })
     {
         for (const auto numChannels : { 1, 2 })
         {

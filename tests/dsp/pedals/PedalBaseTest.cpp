@@ -28,6 +28,28 @@ protected:
     }
 };
 
+// A circuit that turns its input upside down, with the level and mix targets at hand: the
+// frame's glides are then all that shapes a quiet tone.
+class InvertingCircuitPedal : public PedalBase
+{
+public:
+    void prepare (double hostSampleRate, int maxBlockSize)
+    {
+        PedalBase::prepare (hostSampleRate, maxBlockSize, 2);
+        reset();
+    }
+
+    using PedalBase::setLevel;
+    using PedalBase::setMix;
+
+protected:
+    void processOversampled (morvak::dsp::StereoSample* samples, int numSamples) noexcept override
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = -samples[i];
+    }
+};
+
 constexpr double rate = 48000.0;
 constexpr int blockSize = 64;
 
@@ -154,6 +176,57 @@ TEST (PedalBase, MixZeroPassesTheDryPathWithoutTheLimiter)
     processInBlocks (swole, audio);
 
     EXPECT_NEAR (componentAmplitude (audio, (int) (0.5 * rate), (int) (0.5 * rate), 1000.0, rate), 3.0, 0.01);
+}
+
+// Level and mix glide on their 15 ms curve, also when they move again long after landing, and
+// sit exactly where they landed meanwhile. Both cases halve the tone: the level from 1 to 0.5, or
+// the mix from 1 to 0.75 (the inverted wet path then cancels half of the dry one).
+TEST (PedalBase, LevelAndMixGlideAgainAfterLanding)
+{
+    struct Case
+    {
+        const char* name;
+        float level;
+        float mix;
+    };
+
+    for (const auto& change : { Case { "level", 0.5f, 1.0f }, Case { "mix", 1.0f, 0.75f } })
+    {
+        SCOPED_TRACE (change.name);
+        InvertingCircuitPedal pedal;
+        pedal.prepare (rate, blockSize);
+        pedal.setEnabled (true);
+
+        const auto changeAt = (int) (0.5 * rate);
+        auto audio = sine (2, changeAt + (int) (0.5 * rate), 1000.0, rate, 0.01f);
+
+        for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+        {
+            if (start == changeAt - changeAt % blockSize)
+            {
+                pedal.setLevel (change.level);
+                pedal.setMix (change.mix);
+            }
+
+            auto block = slice (audio, start, std::min (blockSize, audio.getNumSamples() - start));
+            pedal.processBlock (block);
+        }
+
+        const auto changedAt = changeAt - changeAt % blockSize;
+        const auto gainAt = [&] (double seconds)
+        {
+            const auto window = 96; // two periods
+            const auto centre = changedAt + (int) (seconds * rate);
+            return componentAmplitude (audio, centre - window / 2, window, 1000.0, rate) / 0.01;
+        };
+
+        EXPECT_NEAR (gainAt (-0.01), 1.0, 2.0e-3) << "before the change";
+
+        for (const auto seconds : { 0.005, 0.015, 0.03, 0.06 })
+            EXPECT_NEAR (gainAt (seconds), 0.5 + 0.5 * std::exp (-seconds / 0.015), 0.01) << seconds << " s after";
+
+        EXPECT_NEAR (gainAt (0.45), 0.5, 2.0e-3) << "landed";
+    }
 }
 
 TEST (PedalBase, LongerBlocksThanPreparedAreCutToThePreparedSize)
