@@ -47,8 +47,9 @@ private:
     static constexpr int longestChunk = 256;
 
     int responseLength = 0;
-    std::vector<float> head;    // the first taps, summed directly
-    std::vector<float> history; // the last headLength - 1 samples before the chunk, then the chunk
+    std::vector<float> head;       // the first taps, summed directly
+    std::vector<float> spreadHead; // each of them four times, to fill the lanes
+    std::vector<float> history;    // the last headLength - 1 samples before the chunk, then the chunk
     int historyEnd = headLength - 1;
     std::vector<float> chunkOutput;
     std::vector<std::unique_ptr<Partitions>> partitionSizes;

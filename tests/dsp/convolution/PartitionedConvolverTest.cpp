@@ -55,7 +55,7 @@ std::vector<float> convolveInCalls (PartitionedConvolver& convolver, const std::
 
 TEST (RealFourierTransform, MatchesTheDiscreteSumsAndInvertsExactly)
 {
-    for (const int size : { 4, 16, 128, 1024 })
+    for (const int size : { 4, 8, 16, 32, 128, 1024, 8192 })
     {
         RealFourierTransform transform (size);
         const auto x = noise (size, static_cast<unsigned> (size));
