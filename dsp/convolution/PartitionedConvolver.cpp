@@ -163,10 +163,14 @@ void PartitionedConvolver::setResponse (const float* taps, int length)
     for (int r = 0; r < headLength * fourLanes::width; ++r)
         spreadHead[static_cast<size_t> (r)] = head[static_cast<size_t> (r / fourLanes::width)];
 
+    // A larger size costs two long transforms per block of its own, which pay off only over at
+    // least two of its partitions; a shorter rest of the response stays with the size before.
     partitionSizes.clear();
     for (int size = headLength; size < responseLength; size *= sizeGrowth)
     {
-        const int end = size == largestPartitionSize ? responseLength : std::min (responseLength, size * sizeGrowth);
+        const int next = size * sizeGrowth;
+        const bool last = size == largestPartitionSize || responseLength - next < 2 * next;
+        const int end = last ? responseLength : next;
         partitionSizes.push_back (std::make_unique<Partitions> (taps, responseLength, size, end));
         if (end == responseLength)
             break;
