@@ -75,33 +75,36 @@ constexpr int rowTileVectors = 4;
 template <int vectors>
 using VectorCount = std::integral_constant<int, vectors>;
 
-// Covers frames [0, numFrames) with tiles: whole tiles of maxVectors vectors, then the rest in
-// tiles of two vectors or one, so that a short block (a few frames per call when the host runs
-// small blocks at a high rate) does not compute a whole wide tile past its end. Each lane does
-// the same arithmetic whatever tile it is in, so the split does not change the output.
+// Covers frames [0, numFrames) with tiles of maxVectors vectors, except that a last part-filled
+// tile that one or two vectors cover is run that narrow, so a short block (a few frames per call
+// when the host runs small blocks at a high rate) does not compute a whole wide tile past its
+// end. Each lane does the same arithmetic whatever tile it is in, so the output does not change.
+// The wide tiles run from one call site: with a second inlined copy of the widest code the
+// compiler allocated registers worse in its inner loop (a few moves more per tap).
 // run (VectorCount<n>, begin, end) runs tiles of n vectors from begin while below end.
 template <int lanes, int maxVectors, typename RunTiles>
 NAM_ALWAYS_INLINE void coverInTiles (int numFrames, const RunTiles& run) noexcept
 {
     constexpr int wideTile = maxVectors * lanes;
-    const int whole = numFrames - numFrames % wideTile;
-    if (whole > 0)
-        run (VectorCount<maxVectors> {}, 0, whole);
+    const int rest = numFrames % wideTile;
+    const int narrowVectors = (rest + lanes - 1) / lanes;
+    const bool narrowTail = rest > 0 && narrowVectors < maxVectors && narrowVectors <= 2;
+    const int wideEnd = narrowTail ? numFrames - rest : numFrames;
 
-    for (int t0 = whole; t0 < numFrames;)
+    if (wideEnd > 0)
+        run (VectorCount<maxVectors> {}, 0, wideEnd);
+    if (!narrowTail)
+        return;
+    if constexpr (maxVectors > 2)
     {
-        if constexpr (maxVectors >= 2)
+        if (narrowVectors == 2)
         {
-            if (numFrames - t0 > lanes)
-            {
-                run (VectorCount<2> {}, t0, t0 + 2 * lanes);
-                t0 += 2 * lanes;
-                continue;
-            }
+            run (VectorCount<2> {}, wideEnd, numFrames);
+            return;
         }
-        run (VectorCount<1> {}, t0, t0 + lanes);
-        t0 += lanes;
     }
+    if constexpr (maxVectors > 1)
+        run (VectorCount<1> {}, wideEnd, numFrames);
 }
 
 template <typename Vec>
