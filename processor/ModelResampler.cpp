@@ -61,16 +61,13 @@ void ModelResampler::prepare (double rate, int blockSize)
     {
         filterAtHostRate = true;
         const double cutoff = std::min (bandFraction * modelRate, maximumCutoff);
-        designLowPass (inputLowPass, hostRate, cutoff);
-        designLowPass (outputLowPass, hostRate, cutoff);
-        filterDelay = lowFrequencyDelay (inputLowPass) + lowFrequencyDelay (outputLowPass);
+        filterDelay = designLowPass (inputLowPass, hostRate, cutoff) + designLowPass (outputLowPass, hostRate, cutoff);
     }
     else
     {
         filterAtModelRate = true;
         const double cutoff = std::min (bandFraction * hostRate, maximumCutoff);
-        designLowPass (modelSideLowPass, modelRate, cutoff);
-        filterDelay = lowFrequencyDelay (modelSideLowPass) * downRatio;
+        filterDelay = designLowPass (modelSideLowPass, modelRate, cutoff) * downRatio;
     }
 
     // Host-rate lag of the conversion to 48 kHz, then the silence and the conversion back (both in
@@ -93,7 +90,7 @@ void ModelResampler::runModelResampled (nam::DSP& model, float* samples, int num
     const auto n = static_cast<std::uint64_t> (numSamples);
 
     if (filterAtHostRate)
-        filter (inputLowPass, samples, numSamples);
+        inputLowPass.processLeft (samples, numSamples);
 
     if (!inputRing.write (samples, n))
     {
@@ -114,7 +111,7 @@ void ModelResampler::runModelResampled (nam::DSP& model, float* samples, int num
 
             runModelInChunks (model, work.data(), m);
             if (filterAtModelRate)
-                filter (modelSideLowPass, work.data(), m);
+                modelSideLowPass.processLeft (work.data(), m);
 
             if (!outputRing.write (work.data(), produced))
             {
@@ -136,35 +133,24 @@ void ModelResampler::runModelResampled (nam::DSP& model, float* samples, int num
     }
 
     if (filterAtHostRate)
-        filter (outputLowPass, samples, numSamples);
+        outputLowPass.processLeft (samples, numSamples);
 }
 
-void ModelResampler::designLowPass (LowPass& filters, double designRate, double cutoff)
+double ModelResampler::designLowPass (LowPass& filter, double designRate, double cutoff)
 {
-    for (size_t section = 0; section < filters.size(); ++section)
-    {
-        filters[section].coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (
-            designRate, static_cast<float> (cutoff), sectionQ[section]);
-        filters[section].reset();
-    }
-}
-
-double ModelResampler::lowFrequencyDelay (const LowPass& filters)
-{
-    // The group delay at 0 Hz of each section b(z) / a(z): the first moment of each polynomial's
+    // The group delay at 0 Hz of each section b(z) / a(z) is the first moment of each polynomial's
     // coefficients over their sum, the numerator's less the denominator's.
     double delay = 0.0;
-    for (const auto& section : filters)
+    for (size_t section = 0; section < 2; ++section)
     {
-        const auto& k = section.coefficients->coefficients; // b0 b1 b2 a1 a2, a0 = 1
+        const auto design = juce::dsp::IIR::Coefficients<float>::makeLowPass (
+            designRate, static_cast<float> (cutoff), sectionQ[section]);
+        const float* k = design->getRawCoefficients(); // b0 b1 b2 a1 a2, a0 = 1
+        filter.setSection (section, k[0], k[1], k[2], k[3], k[4]);
+
         const double b0 = k[0], b1 = k[1], b2 = k[2], a1 = k[3], a2 = k[4];
         delay += (b1 + 2.0 * b2) / (b0 + b1 + b2) - (a1 + 2.0 * a2) / (1.0 + a1 + a2);
     }
+    filter.reset();
     return delay;
-}
-
-void ModelResampler::filter (LowPass& filters, float* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = filters[1].processSample (filters[0].processSample (samples[i]));
 }

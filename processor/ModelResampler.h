@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/blocks/StereoFloatBiquadChain.h"
 #include "processor/MirroredRing.h"
 
 #include "nam/dsp.h"
@@ -39,11 +40,11 @@ public:
     int getLatencySamples() const noexcept { return latencySamples; }
 
 private:
-    using LowPass = std::array<juce::dsp::IIR::Filter<float>, 2>;
+    // A fourth-order Butterworth low-pass as two sections, run on one channel.
+    using LowPass = morvak::dsp::StereoFloatBiquadChain<2>;
 
-    static void designLowPass (LowPass& filters, double designRate, double cutoff);
-    static double lowFrequencyDelay (const LowPass& filters);
-    static void filter (LowPass& filters, float* samples, int numSamples) noexcept;
+    // Designs and clears the filter; returns its group delay at 0 Hz in samples at designRate.
+    static double designLowPass (LowPass& filter, double designRate, double cutoff);
 
     bool resampling = false;
     double hostRate = modelRate;

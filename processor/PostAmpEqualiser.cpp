@@ -52,32 +52,24 @@ float ampLevelCompensationDb (float profile)
 
 PostAmpEqualiser::PostAmpEqualiser()
 {
-    // Second-order unity coefficients from the start, so that no filter has to grow its state
-    // memory when the first real design arrives on the audio thread.
-    for (int k = 0; k < filterCount; ++k)
-    {
-        *filters[0][static_cast<size_t> (k)].coefficients = std::array<float, 6> { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
-        filters[1][static_cast<size_t> (k)].coefficients = filters[0][static_cast<size_t> (k)].coefficients;
-    }
-
-    for (auto& channel : filters)
-        for (auto& filter : channel)
-            filter.reset();
+    // Second-order unity designs from the start, so that no design has to grow its storage when the
+    // first real one arrives on the audio thread.
+    designs.fill (Design (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
 }
 
 void PostAmpEqualiser::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     updatedSampleRate = 0.0;
-
-    for (auto& channel : filters)
-        for (auto& filter : channel)
-            filter.reset();
+    chain.reset();
 }
 
 void PostAmpEqualiser::setCoefficients (FilterIndex index, const std::array<float, 6>& coefficients)
 {
-    *filters[0][static_cast<size_t> (index)].coefficients = coefficients;
+    auto& design = designs[static_cast<size_t> (index)];
+    design = coefficients;
+    const float* k = design.getRawCoefficients(); // b0 b1 b2 a1 a2, divided by a0
+    chain.setSection (static_cast<size_t> (index), k[0], k[1], k[2], k[3], k[4]);
 }
 
 void PostAmpEqualiser::updateCoefficients (
@@ -163,10 +155,10 @@ void PostAmpEqualiser::updateCoefficients (
 void PostAmpEqualiser::updateCompensationGains()
 {
     std::array<double, morvak::dsp::ContourWeighting::pointCount> power {};
-    const auto& low = *filters[0][lowShelfFilter].coefficients;
-    const auto& mid = *filters[0][midPeakFilter].coefficients;
-    const auto& presencePeak = *filters[0][presencePeakFilter].coefficients;
-    const auto& high = *filters[0][highShelfFilter].coefficients;
+    const auto& low = designs[lowShelfFilter];
+    const auto& mid = designs[midPeakFilter];
+    const auto& presencePeak = designs[presencePeakFilter];
+    const auto& high = designs[highShelfFilter];
 
     for (int i = 0; i < morvak::dsp::ContourWeighting::pointCount; ++i)
     {
@@ -187,22 +179,11 @@ void PostAmpEqualiser::process (
     const int numChannels = std::clamp (std::min (channels, piece.getNumChannels()), 0, 2);
     const int n = std::clamp (numSamples, 0, piece.getNumSamples());
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto& channelFilters = filters[static_cast<size_t> (c)];
-        float* samples = piece.getWritePointer (c);
-        for (int i = 0; i < n; ++i)
-        {
-            float y = samples[i];
-            for (auto& filter : channelFilters)
-                y = filter.processSample (y);
-            samples[i] = y;
-        }
-    }
-
-    for (auto& channel : filters)
-        for (auto& filter : channel)
-            filter.snapToZero();
+    if (numChannels == 2)
+        chain.processStereo (piece.getWritePointer (0), piece.getWritePointer (1), n);
+    else if (numChannels == 1)
+        chain.processLeft (piece.getWritePointer (0), n);
+    chain.snapStatesToZero();
 
     const float compensationTarget = getCompensationGain (cabinetCurve);
     lastCompensationGain = applyPieceRamp (piece, numChannels, n, lastCompensationGain, compensationTarget);

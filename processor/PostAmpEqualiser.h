@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/blocks/StereoFloatBiquadChain.h"
 #include "processor/DbGainCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -21,8 +22,8 @@ float ampLevelCompensationDb (float profile);
 
 // The equaliser after the amplifier model, with its loudness compensation and the level
 // compensation of the amplifier profile. Per channel, in running order: a tight high-pass, a low
-// shelf, a mid peak, a presence peak, a high shelf and a tame low-pass; the second channel's
-// filters share the first channel's coefficient objects, so one update serves both.
+// shelf, a mid peak, a presence peak, a high shelf and a tame low-pass, designed by the framework
+// and run for both channels at once by one chain of sections.
 // Audio thread only, apart from construction and prepare.
 class PostAmpEqualiser
 {
@@ -66,12 +67,14 @@ private:
         filterCount
     };
 
-    using Filter = juce::dsp::IIR::Filter<float>;
+    using Design = juce::dsp::IIR::Coefficients<float>;
 
     void setCoefficients (FilterIndex index, const std::array<float, 6>& coefficients);
     void updateCompensationGains();
 
-    std::array<std::array<Filter, filterCount>, 2> filters;
+    // The designs in force, kept for the loudness compensation's magnitudes; the chain runs them.
+    std::array<Design, filterCount> designs;
+    morvak::dsp::StereoFloatBiquadChain<filterCount> chain;
     double sampleRate = 0.0;
     double updatedSampleRate = 0.0;
     float lastLowDb = 1.0e9f;

@@ -1,5 +1,6 @@
 #include "dsp/convolution/PartitionedConvolver.h"
 
+#include "dsp/convolution/FourLanes.h"
 #include "dsp/convolution/RealFourierTransform.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ struct PartitionedConvolver::Partitions
           transform (2 * size),
           responseRe (static_cast<size_t> (count * bins)),
           responseIm (static_cast<size_t> (count * bins)),
-          inputRe (static_cast<size_t> (count * bins)),
-          inputIm (static_cast<size_t> (count * bins)),
+          inputRe (static_cast<size_t> (2 * count * bins)),
+          inputIm (static_cast<size_t> (2 * count * bins)),
           sumRe (static_cast<size_t> (bins)),
           sumIm (static_cast<size_t> (bins)),
           window (static_cast<size_t> (2 * size)),
@@ -77,25 +78,46 @@ private:
     void completeBlock() noexcept
     {
         newest = newest + 1 < count ? newest + 1 : 0;
-        transform.forward (window.data(), inputRe.data() + newest * bins, inputIm.data() + newest * bins);
+        float* newRe = inputRe.data() + newest * bins;
+        float* newIm = inputIm.data() + newest * bins;
+        transform.forward (window.data(), newRe, newIm);
+        std::copy (newRe, newRe + bins, newRe + count * bins);
+        std::copy (newIm, newIm + bins, newIm + count * bins);
 
-        std::fill (sumRe.begin(), sumRe.end(), 0.0f);
-        std::fill (sumIm.begin(), sumIm.end(), 0.0f);
-        int slot = newest;
-        for (int k = 0; k < count; ++k)
+        // Bin by bin (four at a time), the products added up in the order of the partitions;
+        // partition k meets the spectrum k blocks older, which the doubled ring keeps k rows
+        // before the newest's copy.
+        using namespace fourLanes;
+        const float* latestRe = inputRe.data() + (newest + count) * bins;
+        const float* latestIm = inputIm.data() + (newest + count) * bins;
+        const float* tapsRe = responseRe.data();
+        const float* tapsIm = responseIm.data();
+        int b = 0;
+        for (; b + width <= bins; b += width)
         {
-            const float* xr = inputRe.data() + slot * bins;
-            const float* xi = inputIm.data() + slot * bins;
-            const float* hr = responseRe.data() + k * bins;
-            const float* hi = responseIm.data() + k * bins;
-            float* sr = sumRe.data();
-            float* si = sumIm.data();
-            for (int b = 0; b < bins; ++b)
+            Lanes sr = broadcast (0.0f), si = sr;
+            for (int k = 0; k < count; ++k)
             {
-                sr[b] += xr[b] * hr[b] - xi[b] * hi[b];
-                si[b] += xr[b] * hi[b] + xi[b] * hr[b];
+                const Lanes xr = load (latestRe - k * bins + b), xi = load (latestIm - k * bins + b);
+                const Lanes hr = load (tapsRe + k * bins + b), hi = load (tapsIm + k * bins + b);
+                sr = sr + (xr * hr - xi * hi);
+                si = si + (xr * hi + xi * hr);
             }
-            slot = slot > 0 ? slot - 1 : count - 1;
+            store (sumRe.data() + b, sr);
+            store (sumIm.data() + b, si);
+        }
+        for (; b < bins; ++b)
+        {
+            float sr = 0.0f, si = 0.0f;
+            for (int k = 0; k < count; ++k)
+            {
+                const float xr = latestRe[b - k * bins], xi = latestIm[b - k * bins];
+                const float hr = tapsRe[k * bins + b], hi = tapsIm[k * bins + b];
+                sr += xr * hr - xi * hi;
+                si += xr * hi + xi * hr;
+            }
+            sumRe[static_cast<size_t> (b)] = sr;
+            sumIm[static_cast<size_t> (b)] = si;
         }
 
         // The second half of the window's circular convolution is the linear one.
@@ -111,7 +133,8 @@ private:
     const int count;
     RealFourierTransform transform;
     std::vector<float> responseRe, responseIm; // partition k at k * bins
-    std::vector<float> inputRe, inputIm;       // the last `count` input spectra, newest at `newest`
+    // The last `count` input spectra, newest at `newest`, each also kept `count` rows later.
+    std::vector<float> inputRe, inputIm;
     std::vector<float> sumRe, sumIm;
     std::vector<float> window; // the block before and the block arriving
     std::vector<float> output; // this size's share of the output for the block arriving
@@ -122,6 +145,7 @@ private:
 
 PartitionedConvolver::PartitionedConvolver()
     : head (static_cast<size_t> (headLength)),
+      spreadHead (static_cast<size_t> (headLength * fourLanes::width)),
       history (static_cast<size_t> (headLength - 1 + historyRoom)),
       chunkOutput (static_cast<size_t> (longestChunk))
 {
@@ -136,11 +160,17 @@ void PartitionedConvolver::setResponse (const float* taps, int length)
     responseLength = std::max (0, length);
     std::fill (head.begin(), head.end(), 0.0f);
     std::copy (taps, taps + std::min (responseLength, headLength), head.begin());
+    for (int r = 0; r < headLength * fourLanes::width; ++r)
+        spreadHead[static_cast<size_t> (r)] = head[static_cast<size_t> (r / fourLanes::width)];
 
+    // A larger size costs two long transforms per block of its own, which pay off only over at
+    // least two of its partitions; a shorter rest of the response stays with the size before.
     partitionSizes.clear();
     for (int size = headLength; size < responseLength; size *= sizeGrowth)
     {
-        const int end = size == largestPartitionSize ? responseLength : std::min (responseLength, size * sizeGrowth);
+        const int next = size * sizeGrowth;
+        const bool last = size == largestPartitionSize || responseLength - next < 2 * next;
+        const int end = last ? responseLength : next;
         partitionSizes.push_back (std::make_unique<Partitions> (taps, responseLength, size, end));
         if (end == responseLength)
             break;
@@ -177,15 +207,37 @@ void PartitionedConvolver::processChunk (const float* input, float* output, int 
     std::copy (input, input + numSamples, recent);
     historyEnd += numSamples;
 
-    // The head, tap by tap over the chunk: y[i] = sum of head[r] * x[i - r].
+    // The head: y[i] = the sum of head[r] * x[i - r], added up in the order of r from zero, four
+    // or eight outputs at a time with each tap spread over the lanes, then the last one by one.
+    using namespace fourLanes;
     float* sum = chunkOutput.data();
-    std::fill (sum, sum + numSamples, 0.0f);
-    for (int r = 0; r < headLength; ++r)
+    const float* taps = spreadHead.data();
+    int i = 0;
+    for (; i + 2 * width <= numSamples; i += 2 * width)
     {
-        const float tap = head[static_cast<size_t> (r)];
-        const float* x = recent - r;
-        for (int i = 0; i < numSamples; ++i)
-            sum[i] += tap * x[i];
+        Lanes low = broadcast (0.0f), high = low;
+        for (int r = 0; r < headLength; ++r)
+        {
+            const Lanes tap = load (taps + r * width);
+            low = low + tap * load (recent + i - r);
+            high = high + tap * load (recent + i + width - r);
+        }
+        store (sum + i, low);
+        store (sum + i + width, high);
+    }
+    for (; i + width <= numSamples; i += width)
+    {
+        Lanes lanes = broadcast (0.0f);
+        for (int r = 0; r < headLength; ++r)
+            lanes = lanes + load (taps + r * width) * load (recent + i - r);
+        store (sum + i, lanes);
+    }
+    for (; i < numSamples; ++i)
+    {
+        float value = 0.0f;
+        for (int r = 0; r < headLength; ++r)
+            value += head[static_cast<size_t> (r)] * recent[i - r];
+        sum[i] = value;
     }
 
     for (auto& partitions : partitionSizes)

@@ -6,7 +6,7 @@ namespace morvak::dsp
 {
 // The discrete Fourier transform of a real signal of a power-of-two length, with the spectrum in
 // separate real and imaginary arrays of size / 2 + 1 bins. It runs as a complex transform of half
-// the length (radix 2, tables made up front) and allocates nothing once constructed, whatever the
+// the length (radix 2, four butterflies at a time, tables made up front) and allocates nothing once constructed, whatever the
 // size: the framework's transforms of more than 128 points may allocate scratch memory as they
 // run, which the audio thread must never do.
 class RealFourierTransform
@@ -26,12 +26,14 @@ public:
 
 private:
     void transformHalf (bool inverseDirection) noexcept;
+    void transformShort (float direction) noexcept;
 
     const int size;
     const int half;
     std::vector<int> bitReversed;          // of the half-size transform
     std::vector<float> halfCos, halfSin;   // e^(-2 pi i t / half), t < half / 2
     std::vector<float> splitCos, splitSin; // e^(-2 pi i k / size), k <= half
+    std::vector<float> stageCos, stageSin; // halfCos, halfSin as each pass of 8 points or more reads them
     std::vector<float> zr, zi;             // the half-size transform's data
 };
 } // namespace morvak::dsp

@@ -71,6 +71,7 @@ void BoardPainter::setPictures (Pictures newPictures)
     scaledFxSheet = {};
     scaledUnderlay = {};
     scaledFaceplates = {};
+    unpackedFaceplates = {};
     staticLayer = {};
     baseLayer = {};
 }
@@ -157,7 +158,7 @@ void BoardPainter::composeStaticLayer (const Frame& frame,
 
     if (frame.currentPage == 0 && frame.model != nullptr)
     {
-        paintFaceplates (g, frame);
+        paintFaceplates (frame, changes != nullptr ? *changes : juce::RectangleList<int> (area));
 
         if (hasPedalUnits)
             paintSlotLabels (g, frame);
@@ -212,11 +213,16 @@ void BoardPainter::paintSheet (juce::Graphics& g, const Frame& frame)
         g.drawImageAt (scaled, target.getX(), target.getY());
 }
 
-void BoardPainter::paintFaceplates (juce::Graphics& g, const Frame& frame)
+// Straight into the layer: the framework's blend of each faceplate, then during a drag a fill of
+// black at alpha 0x73 over its slot, to the same bits, many bytes at once. A drag that reorders
+// the board composes two slots again on one mouse move.
+void BoardPainter::paintFaceplates (const Frame& frame, const juce::RectangleList<int>& region)
 {
     const auto& model = requireModel (frame);
     const auto dragRuns = model.isDragRunning();
     const auto dragSlot = dragRuns ? model.slotOfPedal (model.dragPedal) : -1;
+    const unsigned darken = dragRuns ? 256u - 0x73u : 256u;
+    const juce::Image::BitmapData layer (staticLayer, juce::Image::BitmapData::readWrite);
 
     for (int slot = 0; slot < board::numSlots; ++slot)
     {
@@ -231,13 +237,24 @@ void BoardPainter::paintFaceplates (juce::Graphics& g, const Frame& frame)
         if (faceplate.isNull())
             continue;
 
-        g.setOpacity (1.0f);
-        g.drawImageAt (faceplate, area.getX(), area.getY());
+        const auto& unpacked = unpackedFaceplate (pedal, faceplate);
 
-        if (dragRuns)
+        for (auto part : region)
         {
-            g.setColour (juce::Colour (0x73000000));
-            g.fillRect (area);
+            part = part.getIntersection (area).getIntersection (staticLayerArea);
+
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+            {
+                auto* out = layer.getPixelPointer (part.getX() - staticLayerArea.getX(), y - staticLayerArea.getY());
+                const auto first = static_cast<size_t> (part.getX() - area.getX()) * 3;
+                premultiplied_blend::blendRow (unpacked.rowBytes (y - area.getY()) + first,
+                                               unpacked.rowAlphas (y - area.getY()) + first,
+                                               out,
+                                               out,
+                                               part.getWidth() * 3,
+                                               256u,
+                                               darken);
+            }
         }
     }
 }
@@ -274,18 +291,87 @@ void BoardPainter::paintFloatingPedal (juce::Graphics& g, const Frame& frame)
     const auto& faceplate =
         scaledFaceplates[(size_t) model.dragPedal].get (pictures.pedalFaceplates[(size_t) model.dragPedal], floating);
 
-    if (faceplate.isNull())
+    if (faceplate.isNull() || composeFloatingPedal (g, frame, floating, faceplate))
         return;
 
+    paintFloatingShadow (g, floating);
+    g.setOpacity (floatingOpacity / 255.0f);
+    g.drawImageAt (faceplate, floating.getX(), floating.getY());
+    g.setOpacity (1.0f);
+}
+
+void BoardPainter::paintFloatingShadow (juce::Graphics& g, juce::Rectangle<int> floating)
+{
+    const auto w = floating.getWidth(), h = floating.getHeight();
     g.setColour (juce::Colour (0x50000000));
     g.fillRoundedRectangle ((float) floating.getX() + 18.0f,
                             (float) floating.getY() + 28.0f,
                             (float) std::max (w - 36, 0),
                             (float) std::max (h - 36, 0),
                             0.03f * (float) h);
-    g.setOpacity (80.0f / 255.0f);
-    g.drawImageAt (faceplate, floating.getX(), floating.getY());
+}
+
+// The translucent pedal follows every mouse move of a drag over a large area. Where the window's
+// pixels are the layer's (an unscaled context, the pedal inside the layer), what lies under it is
+// composed into an opaque picture and the pedal is blended over that by our own loop, to the bits
+// the framework's draw at this opacity gives; the window then only copies it.
+bool BoardPainter::composeFloatingPedal (juce::Graphics& g,
+                                         const Frame& frame,
+                                         juce::Rectangle<int> floating,
+                                         const juce::Image& faceplate)
+{
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f || staticLayer.isNull()
+        || !staticLayerArea.contains (floating) || faceplate.getBounds() != floating.withZeroOrigin())
+        return false;
+
+    // A little more than the pedal, so that what is drawn under it comes out as it does in the
+    // window, where no edge of a picture cuts through the shapes at the pedal's edges.
+    const auto around = floating.expanded (2).getIntersection (staticLayerArea);
+
+    if (floatingComposite.getBounds() != around.withZeroOrigin())
+        floatingComposite = juce::Image (juce::Image::RGB, around.getWidth(), around.getHeight(), false);
+
+    {
+        juce::Graphics under (floatingComposite);
+        under.setOrigin (-around.getPosition());
+        under.drawImageAt (staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
+        paintSlotDecorations (under, frame);
+        paintFloatingShadow (under, floating);
+    }
+
+    const auto& unpacked = unpackedFaceplate (requireModel (frame).dragPedal, faceplate);
+    const auto inside = floating - around.getPosition();
+    const juce::Image::BitmapData out (floatingComposite, juce::Image::BitmapData::readWrite);
+    // The renderer blends the first pixel of each run at one multiplier and the rest at another.
+    const auto first = premultiplied_blend::firstPixelMultiplier (floatingOpacity);
+    const auto rest = premultiplied_blend::runMultiplier (floatingOpacity);
+
+    for (int y = 0; y < inside.getHeight(); ++y)
+    {
+        auto* row = out.getPixelPointer (inside.getX(), inside.getY() + y);
+        const auto* bytes = unpacked.rowBytes (y);
+        const auto* alphas = unpacked.rowAlphas (y);
+        premultiplied_blend::blendRow (bytes, alphas, row, row, 3, first);
+        premultiplied_blend::blendRow (bytes + 3, alphas + 3, row + 3, row + 3, (inside.getWidth() - 1) * 3, rest);
+    }
+
+    // An image is drawn at the alpha of the colour last set.
     g.setOpacity (1.0f);
+    g.drawImageAt (floatingComposite.getClippedImage (inside), floating.getX(), floating.getY());
+    return true;
+}
+
+const premultiplied_blend::UnpackedPicture& BoardPainter::unpackedFaceplate (int pedal, const juce::Image& faceplate)
+{
+    auto& unpacked = unpackedFaceplates[(size_t) pedal];
+
+    if (unpacked.from.getPixelData() != faceplate.getPixelData())
+    {
+        unpacked.from = faceplate;
+        unpacked.picture.unpack (faceplate);
+    }
+
+    return unpacked.picture;
 }
 
 void BoardPainter::paintSlotHandles (juce::Graphics& g, const Frame& frame, int slot) const

@@ -2,6 +2,7 @@
 
 #include "editor/board/BoardUnitLayout.h"
 #include "editor/board/PedalBoardModel.h"
+#include "editor/skin/PremultipliedBlend.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,9 +133,15 @@ private:
     // Composes the whole layer, or with changes only those areas of it.
     void composeStaticLayer (const Frame& frame, juce::Rectangle<int> area, const juce::RectangleList<int>* changes);
     void paintSheet (juce::Graphics& g, const Frame& frame);
-    void paintFaceplates (juce::Graphics& g, const Frame& frame);
+    void paintFaceplates (const Frame& frame, const juce::RectangleList<int>& region);
     void paintSlotDecorations (juce::Graphics& g, const Frame& frame) const;
     void paintFloatingPedal (juce::Graphics& g, const Frame& frame);
+    static void paintFloatingShadow (juce::Graphics& g, juce::Rectangle<int> floating);
+    bool composeFloatingPedal (juce::Graphics& g,
+                               const Frame& frame,
+                               juce::Rectangle<int> floating,
+                               const juce::Image& faceplate);
+    const premultiplied_blend::UnpackedPicture& unpackedFaceplate (int pedal, const juce::Image& faceplate);
     void paintEqualiserPanel (juce::Graphics& g, const Frame& frame, const UnitView& unit) const;
     void paintEffectLabels (juce::Graphics& g, const Frame& frame) const;
 
@@ -161,4 +168,12 @@ private:
     ScaledImage scaledBoardSheet, scaledFxSheet;
     ScaledImage scaledUnderlay;
     std::array<ScaledImage, board::numPedals> scaledFaceplates;
+    struct UnpackedFaceplate
+    {
+        juce::Image from; // the scaled faceplate it was unpacked from, held so its pixels stay
+        premultiplied_blend::UnpackedPicture picture;
+    };
+    std::array<UnpackedFaceplate, board::numPedals> unpackedFaceplates;
+    juce::Image floatingComposite;
+    static constexpr int floatingOpacity = 80; // of 255
 };

@@ -55,7 +55,7 @@ std::vector<float> convolveInCalls (PartitionedConvolver& convolver, const std::
 
 TEST (RealFourierTransform, MatchesTheDiscreteSumsAndInvertsExactly)
 {
-    for (const int size : { 4, 16, 128, 1024 })
+    for (const int size : { 4, 8, 16, 32, 128, 1024, 8192 })
     {
         RealFourierTransform transform (size);
         const auto x = noise (size, static_cast<unsigned> (size));
@@ -84,12 +84,13 @@ TEST (RealFourierTransform, MatchesTheDiscreteSumsAndInvertsExactly)
     }
 }
 
-// Responses shorter than the head, within each partition size and spanning all of them; calls
-// of one sample, of odd lengths and longer than every partition.
+// Responses shorter than the head, within each partition size and spanning all of them (up to
+// 12287 taps the last size is left out, from 12288 on its three partitions are heard); calls of
+// one sample, of odd lengths and longer than every partition.
 TEST (PartitionedConvolver, MatchesTheDirectSumWithoutDelayForAnyResponseAndCallLength)
 {
-    const auto x = noise (12000, 3);
-    for (const int length : { 1, 40, 64, 65, 500, 3361, 6722, 10000 })
+    const auto x = noise (16000, 3);
+    for (const int length : { 1, 40, 64, 65, 500, 3361, 6722, 10000, 12300 })
     {
         const auto h = decayingResponse (length);
         const auto expected = directConvolution (x, h);
