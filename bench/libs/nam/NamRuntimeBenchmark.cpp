@@ -49,7 +49,8 @@ void runModel (benchmark::State& state, nam::DSP& model, int blockSize)
 }
 
 // The 3-channel, 23-layer model as the factory builds it (with the widest kernels this
-// processor runs), in blocks of 32 to 512 samples.
+// processor runs), in blocks of 8 to 512 samples (8 is what it gets per call from 16-sample
+// host blocks at 96 kHz).
 void NamNano3OneChannel (benchmark::State& state)
 {
     nlohmann::json modelFile;
@@ -83,6 +84,6 @@ void NamNano3OneChannelPerInstructionSet (benchmark::State& state)
     runModel (state, *model, 64);
 }
 
-BENCHMARK (NamNano3OneChannel)->Arg (32)->Arg (64)->Arg (128)->Arg (512);
+BENCHMARK (NamNano3OneChannel)->Arg (8)->Arg (32)->Arg (64)->Arg (128)->Arg (512);
 BENCHMARK (NamNano3OneChannelPerInstructionSet)->Arg (0)->Arg (1)->Arg (2);
 } // namespace

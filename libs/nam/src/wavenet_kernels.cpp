@@ -2,14 +2,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
-// The kernels run each block layer by layer, in tiles of 8 to 32 consecutive samples held in
+// The kernels run each block layer by layer, in tiles of 4 to 32 consecutive samples held in
 // vector registers: a tile of every output row is accumulated over all taps and input channels,
 // activated, added to the head accumulator and mixed through the residual 1x1 before the next
 // tile starts. Channel counts are compile-time constants for the common sizes, so the loops over
 // channels unroll and the accumulators stay in registers.
 
 #define NAM_ALWAYS_INLINE inline __attribute__ ((always_inline))
+// Lambdas do not take the target of the kernel they are written in: one called out of line would
+// run without the kernel's instruction set (and without its fused multiply-adds), so the tile
+// lambdas are always inlined too.
+#define NAM_ALWAYS_INLINE_LAMBDA __attribute__ ((always_inline))
 
 namespace nam::detail
 {
@@ -66,6 +71,39 @@ constexpr int layerTileVectors()
 
 // The rechannel and head kernels keep one output row at a time.
 constexpr int rowTileVectors = 4;
+
+template <int vectors>
+using VectorCount = std::integral_constant<int, vectors>;
+
+// Covers frames [0, numFrames) with tiles: whole tiles of maxVectors vectors, then the rest in
+// tiles of two vectors or one, so that a short block (a few frames per call when the host runs
+// small blocks at a high rate) does not compute a whole wide tile past its end. Each lane does
+// the same arithmetic whatever tile it is in, so the split does not change the output.
+// run (VectorCount<n>, begin, end) runs tiles of n vectors from begin while below end.
+template <int lanes, int maxVectors, typename RunTiles>
+NAM_ALWAYS_INLINE void coverInTiles (int numFrames, const RunTiles& run) noexcept
+{
+    constexpr int wideTile = maxVectors * lanes;
+    const int whole = numFrames - numFrames % wideTile;
+    if (whole > 0)
+        run (VectorCount<maxVectors> {}, 0, whole);
+
+    for (int t0 = whole; t0 < numFrames;)
+    {
+        if constexpr (maxVectors >= 2)
+        {
+            if (numFrames - t0 > lanes)
+            {
+                run (VectorCount<2> {}, t0, t0 + 2 * lanes);
+                t0 += 2 * lanes;
+                continue;
+            }
+        }
+        run (VectorCount<1> {}, t0, t0 + lanes);
+        t0 += lanes;
+    }
+}
+
 template <typename Vec>
 NAM_ALWAYS_INLINE void applyFastTanh (Vec& x) noexcept
 {
@@ -166,15 +204,14 @@ NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channel
 }
 
 // The array's input mixed to its channel count (a 1x1 convolution without bias).
-template <typename T>
-NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels) noexcept
+template <typename T, int vectors>
+NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels, int begin, int end) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
-    constexpr int vectors = rowTileVectors;
     constexpr int tile = vectors * lanes;
 
-    for (int t0 = 0; t0 < block.numFrames; t0 += tile)
+    for (int t0 = begin; t0 < end; t0 += tile)
     {
         for (int o = 0; o < channels; ++o)
         {
@@ -197,12 +234,12 @@ NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels) no
     }
 }
 
-template <typename T, int FixedChannels, bool Gated>
-NAM_ALWAYS_INLINE void runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels) noexcept
+template <typename T, int FixedChannels, bool Gated, int vectors>
+NAM_ALWAYS_INLINE void
+runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, int begin, int end) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
-    constexpr int vectors = layerTileVectors<T, FixedChannels, Gated>();
     constexpr int tile = vectors * lanes;
     const int rows = Gated ? 2 * channels : channels;
 
@@ -212,7 +249,7 @@ NAM_ALWAYS_INLINE void runLayer (const LayerArrayBlock& block, const LayerBlock&
     const int kernelSize = layer.kernelSize;
     const std::ptrdiff_t dilation = layer.dilation;
 
-    for (int t0 = 0; t0 < block.numFrames; t0 += tile)
+    for (int t0 = begin; t0 < end; t0 += tile)
     {
         Vec condition[vectors];
         for (int v = 0; v < vectors; ++v)
@@ -288,17 +325,16 @@ NAM_ALWAYS_INLINE void runLayer (const LayerArrayBlock& block, const LayerBlock&
 }
 
 // The array's head: a causal convolution of the accumulated activations.
-template <typename T>
-NAM_ALWAYS_INLINE void head (const LayerArrayBlock& block, int channels) noexcept
+template <typename T, int vectors>
+NAM_ALWAYS_INLINE void head (const LayerArrayBlock& block, int channels, int begin, int end) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
-    constexpr int vectors = rowTileVectors;
     constexpr int tile = vectors * lanes;
     const int kernelSize = block.headKernelSize;
     const std::ptrdiff_t dilation = block.headDilation;
 
-    for (int t0 = 0; t0 < block.numFrames; t0 += tile)
+    for (int t0 = begin; t0 < end; t0 += tile)
     {
         for (int o = 0; o < block.headSize; ++o)
         {
@@ -332,18 +368,30 @@ NAM_ALWAYS_INLINE void head (const LayerArrayBlock& block, int channels) noexcep
 template <typename T, int FixedChannels>
 NAM_ALWAYS_INLINE void runLayerArray (const LayerArrayBlock& block) noexcept
 {
+    constexpr int lanes = T::lanes;
     const int channels = FixedChannels > 0 ? FixedChannels : block.channels;
+    const int numFrames = block.numFrames;
 
-    rechannel<T> (block, channels);
+    coverInTiles<lanes, rowTileVectors> (numFrames,
+                                         [&] (auto vectors, int begin, int end) NAM_ALWAYS_INLINE_LAMBDA
+                                         { rechannel<T, decltype (vectors)::value> (block, channels, begin, end); });
     for (int l = 0; l < block.numLayers; ++l)
     {
         const LayerBlock& layer = block.layers[l];
         if (layer.gated)
-            runLayer<T, FixedChannels, true> (block, layer, channels);
+            coverInTiles<lanes, layerTileVectors<T, FixedChannels, true>()> (
+                numFrames,
+                [&] (auto vectors, int begin, int end) NAM_ALWAYS_INLINE_LAMBDA
+                { runLayer<T, FixedChannels, true, decltype (vectors)::value> (block, layer, channels, begin, end); });
         else
-            runLayer<T, FixedChannels, false> (block, layer, channels);
+            coverInTiles<lanes, layerTileVectors<T, FixedChannels, false>()> (
+                numFrames,
+                [&] (auto vectors, int begin, int end) NAM_ALWAYS_INLINE_LAMBDA
+                { runLayer<T, FixedChannels, false, decltype (vectors)::value> (block, layer, channels, begin, end); });
     }
-    head<T> (block, channels);
+    coverInTiles<lanes, rowTileVectors> (numFrames,
+                                         [&] (auto vectors, int begin, int end) NAM_ALWAYS_INLINE_LAMBDA
+                                         { head<T, decltype (vectors)::value> (block, channels, begin, end); });
 }
 
 // One kernel per channel count and target. Only x86-64 with GCC gets the wider targets; any

@@ -1,4 +1,6 @@
 #include "libs/nam/NamTestModels.h"
+#include "libs/nam/src/wavenet.h"
+#include "libs/nam/src/wavenet_kernels.h"
 #include "support/AllocationCounter.h"
 
 #include "nam/get_dsp.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -66,6 +69,45 @@ TEST_F (NamProcessing, OutputDoesNotDependOnTheBlockSize)
         SCOPED_TRACE (blockSize);
         const auto sized = makeModel (blockSize);
         EXPECT_LE (namtest::maxAbsDifference (namtest::runInBlocks (*sized, signal, blockSize), reference), 1e-6f);
+    }
+}
+
+// Short calls end in part-filled tiles, which the kernels run narrower than their whole tiles;
+// every sample must still get exactly the arithmetic (fused multiply-adds included) it gets in a
+// long block, on every instruction set.
+TEST_F (NamProcessing, ShortCallsGiveTheBitsOfLongBlocksOnEveryInstructionSet)
+{
+    using nam::detail::KernelTarget;
+    const int callSizes[] = { 8, 1, 13, 24, 31, 40, 64, 3, 17, 9 };
+
+    for (const auto target : { KernelTarget::sse2, KernelTarget::avx2, KernelTarget::avx512 })
+    {
+        if (!nam::detail::isKernelTargetSupported (target))
+            continue;
+        SCOPED_TRACE (static_cast<int> (target));
+        const auto makeForTarget = [&] (int maxBufferSize)
+        {
+            auto model = nam::detail::WaveNet::create (modelFile.at ("config"), modelFile.at ("weights"), target);
+            model->Reset (48000.0, maxBufferSize);
+            return model;
+        };
+
+        const auto longBlocks = makeForTarget (4096);
+        const auto reference = namtest::runInBlocks (*longBlocks, signal, 4096);
+
+        const auto shortCalls = makeForTarget (64);
+        auto input = signal;
+        std::vector<float> output (signal.size());
+        std::size_t start = 0;
+        for (std::size_t call = 0; start < input.size(); ++call)
+        {
+            const auto size =
+                std::min (static_cast<std::size_t> (callSizes[call % std::size (callSizes)]), input.size() - start);
+            shortCalls->process (input.data() + start, output.data() + start, static_cast<int> (size));
+            start += size;
+        }
+
+        EXPECT_EQ (namtest::maxAbsDifference (output, reference), 0.0f);
     }
 }
 
