@@ -23,23 +23,6 @@ protected:
         pump (200);
     }
 
-    // Runs the message loop until the condition holds (true) or the time is up (false): a loaded
-    // machine may take long to deliver the X events, the menus and the repaints.
-    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pump (10);
-        }
-
-        return true;
-    }
-
     bool chainIs (int chain) { return (int) rig->get ("pedalChain") == chain; }
     PedalBoardModel& model() { return EditorTestAccess::board (editor()).getModel(); }
     static bool aMenuIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }

@@ -81,8 +81,10 @@ TEST_F (EditorPagesWindow, EachTabClickSlidesToItsPage)
         EXPECT_EQ (slide.direction.dirY, step.dirY);
         if (step.tab == 2)
             screenshot ("page_slide_to_effects_running");
-        pump (450);
-        EXPECT_FALSE (slide.isVisible()) << step.name << ": the slide is over after 300 ms";
+        // The slide's 300 ms and its ease are pinned where no display runs; here it must end, on
+        // a loaded machine perhaps a few slow frames late.
+        EXPECT_TRUE (pumpUntil ([&slide] { return !slide.isVisible(); }, 3000)) << step.name << ": the slide ends";
+        pump (100);
         screenshot (step.name);
     }
 }

@@ -132,8 +132,7 @@ def save_atomically(path, array):
 def make_inputs():
     os.makedirs(DATA, exist_ok=True)
     inputs = {}
-    for label, dry in (("train", signals.capture_signal(signals.TRAINING_SEED,
-                                                         signals.TRAINING_SECONDS)),
+    for label, dry in (("train", signals.training_signal()),
                        ("validation", phrases.validation_signal())):
         pcm = to_pcm16(dry)
         wavfile.write(os.path.join(OUTPUT, f"input_{label}.wav"), signals.SAMPLE_RATE, pcm)

@@ -2,7 +2,8 @@
 
 Karplus-Strong strings (time-warped for bends, vibrato and slides; palm-muted or ringing; through
 a random pickup resonance), strummed chords, sweeps, noise bursts and silences, at dynamics from
-very soft to hard. The validation signal comes from another generator (phrases.py), so it shows
+very soft to hard, then a part of continuous rhythm playing (palm-muted riffs and power chords).
+The validation signal comes from another generator (phrases.py), so it shows
 how the models do on playing they never saw. Everything is synthesised from fixed seeds, so the
 material can be regenerated bit for bit.
 """
@@ -214,6 +215,69 @@ def capture_signal(seed, seconds):
     return out
 
 
+def rhythm_event(rng, level_db):
+    """A bar or two of rhythm playing on the low strings: eighth or sixteenth notes, single notes
+    and power chords (root, fifth, sometimes the octave), mostly palm-muted with accents; a ringing
+    hit sounds on under the next ones, as in continuous playing where the amplifier never rests."""
+    beat = 60.0 / rng.uniform(80.0, 180.0)
+    step = beat * rng.choice([0.5, 0.5, 0.25])
+    hits = int(rng.integers(6, 24))
+    root = OPEN_STRINGS[rng.integers(0, 2)] + rng.integers(0, 8)
+    mute_share = rng.uniform(0.3, 0.9)
+    length = int((hits * step + 0.5) * SAMPLE_RATE)
+    out = np.zeros(length)
+    for hit in range(hits):
+        note = root + rng.choice([0, 0, 0, 3, 5, 7, 10, 12])
+        muted = rng.random() < mute_share
+        seconds = step * (1.0 if muted else rng.uniform(1.0, 4.0)) + 0.05
+        decay = rng.uniform(0.15, 0.5) if muted else rng.uniform(1.0, 4.0)
+        brightness, position = rng.uniform(0.3, 1.0), rng.uniform(0.08, 0.3)
+        tone = plucked_string(rng, midi_to_hz(note), seconds, brightness, position, decay)
+        if rng.random() < 0.6:
+            tone = tone + 0.8 * plucked_string(rng, midi_to_hz(note + 7), seconds, brightness,
+                                               position, decay)
+            if rng.random() < 0.4:
+                tone = tone + 0.6 * plucked_string(rng, midi_to_hz(note + 12), seconds,
+                                                   brightness, position, decay)
+        if muted:
+            tone = signal.lfilter(*signal.butter(1, rng.uniform(500.0, 2000.0), fs=SAMPLE_RATE), tone)
+        # Hits are levelled by their loudness over one step, not by their attack's peak: a bright
+        # pick's first samples are spiky and would leave the body of the riff soft.
+        body = np.sqrt(np.mean(tone[:int(step * SAMPLE_RATE)] ** 2))
+        tone = fade(tone / max(1e-12, body)) * db_to_gain(rng.uniform(-6.0, 0.0))
+        start = int(hit * step * SAMPLE_RATE)
+        end = min(length, start + len(tone))
+        out[start:end] += tone[:end - start]
+    out /= max(1e-9, np.max(np.abs(out)))
+    return out * db_to_gain(level_db)
+
+
+def rhythm_part(seed, seconds):
+    """Rhythm playing one bar after another with hardly a pause, from soft to hard."""
+    rng = np.random.default_rng(seed)
+    event = with_pickup(rhythm_event)
+    total = int(seconds * SAMPLE_RATE)
+    out = np.zeros(total + 8 * SAMPLE_RATE)
+    position = int(0.2 * SAMPLE_RATE)
+    while position < total:
+        # A riff's attacks stand 20 dB above its body, so its peaks are set hotter than the
+        # capture signal's: the body of the hard bars plays as loud as hard strumming does.
+        level = rng.choice([rng.uniform(-50.0, -24.0), rng.uniform(-24.0, -3.0),
+                            rng.uniform(-6.0, -0.5)], p=[0.1, 0.4, 0.5])
+        bar = event(rng, level)
+        out[position:position + len(bar)] += bar
+        position += int((len(bar) / SAMPLE_RATE - rng.uniform(0.2, 0.5)) * SAMPLE_RATE)
+    out = out[:total]
+    peak = np.max(np.abs(out))
+    return out * (0.95 / peak) if peak > 0.95 else out
+
+
+def training_signal():
+    """The capture signal, then the rhythm part (appended, so the first part stays as it was)."""
+    return np.concatenate([capture_signal(TRAINING_SEED, TRAINING_SECONDS),
+                           rhythm_part(RHYTHM_SEED, RHYTHM_SECONDS)])
+
+
 def dry_phrase():
     """A short guitar-like phrase for listening checks: a riff, a strummed chord and a lead line."""
     rng = np.random.default_rng(2024)
@@ -258,4 +322,6 @@ def click_signal(level=0.01, seconds=1.0, position=4800):
 TRAINING_SEED = 1001
 TEST_VECTOR_SEED = 3003
 TRAINING_SECONDS = 240.0
+RHYTHM_SEED = 1002
+RHYTHM_SECONDS = 60.0
 TEST_VECTOR_SAMPLES = 2048

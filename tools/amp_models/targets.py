@@ -41,7 +41,7 @@ TARGETS = [
     Target("amp02", "larger combo at low gain, warm clean", "amp", "clean",
            "gx_redeye#bigchump", {"Gain": 0.3, "Volume": 0.4, "Intensity": 0.0}),
     Target("amp03", "vintage-style single-channel amp, edge of break-up", "amp", "crunch",
-           "gx_w20#w20", {"gain": 0.3, "level": 0.4}),
+           "gx_w20#w20", {"gain": 0.25, "level": 0.4}),
     Target("amp04", "high-gain circuit at low drive, dark crunch", "amp", "crunch",
            "gxmetal_amp#metal_amp", {"DRIVE": 9.0, "PREGAIN": 6.0, "GAIN1": 2.0, "TONE": 0.0}),
     Target("amp05", "high-gain circuit at moderate drive, tight crunch", "amp", "crunch",

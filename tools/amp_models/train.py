@@ -2,11 +2,16 @@
 
 Usage: /usr/bin/python3 train.py NAME --slice-seconds S --budget-seconds B [--threads N]
                                  [--pre-emphasis-weight W] [--soft-weight W] [--checkpoint PATH]
-                                 [--init-from FILE.nam]
+                                 [--init-from FILE.nam] [--peak-rate R] [--final-rate R]
+                                 [--seed N]
 
 The learning rate follows a cosine over the model's whole budget of training time, so a
 model trained in many slices (see run_all.py) gets one continuous schedule. The checkpoint
 keeps the model with the best validation ESR seen so far; export.py writes that one.
+
+A warm start from a shipped .nam file first takes out the level gain the export gave it: the
+head is scaled by the least-squares gain from the model's output to the training target, so the
+first steps fit the sound, not the level.
 """
 import argparse
 import math
@@ -68,8 +73,8 @@ def load_pair(name, label):
 
 
 @torch.no_grad()
-def validation_esr(model, x, y):
-    """Plain ESR of the whole validation signal, computed in chunks."""
+def predict(model, x):
+    """The model's output for every sample of x (silence before it), computed in chunks."""
     model.eval()
     context = wavenet.RECEPTIVE_FIELD - 1
     padded = torch.nn.functional.pad(x, (context, 0))
@@ -77,15 +82,31 @@ def validation_esr(model, x, y):
     outputs = [model(padded[None, start:start + chunk + context])[0]
                for start in range(0, len(x), chunk)]
     model.train()
-    prediction = torch.cat(outputs)[:len(y)]
+    return torch.cat(outputs)[:len(x)]
+
+
+@torch.no_grad()
+def match_level(model, x, y):
+    """Scales the head so that the output has the least-squares level against y; returns the gain."""
+    prediction = predict(model, x).double()
+    gain = float(torch.dot(prediction, y.double()) / torch.dot(prediction, prediction))
+    model.head.weight *= gain
+    model.head.bias *= gain
+    return gain
+
+
+@torch.no_grad()
+def validation_esr(model, x, y):
+    """Plain ESR of the whole validation signal, computed in chunks."""
+    prediction = predict(model, x)[:len(y)]
     return float(esr(prediction, y)), float(esr(pre_emphasis(prediction), pre_emphasis(y)))
 
 
-def learning_rate(step, elapsed, budget, peak_rate=PEAK_RATE):
+def learning_rate(step, elapsed, budget, peak_rate=PEAK_RATE, final_rate=FINAL_RATE):
     if step < WARMUP_STEPS:
         return peak_rate * (step + 1) / WARMUP_STEPS
     progress = min(1.0, elapsed / budget)
-    return FINAL_RATE + 0.5 * (peak_rate - FINAL_RATE) * (1.0 + math.cos(math.pi * progress))
+    return final_rate + 0.5 * (peak_rate - final_rate) * (1.0 + math.cos(math.pi * progress))
 
 
 def main():
@@ -102,12 +123,18 @@ def main():
                         "(default: checkpoints/NAME.pt), e.g. a copy for a variant run")
     parser.add_argument("--init-from", help="a .nam file whose weights start a model that has "
                         "no checkpoint yet (a warm start from a related profile)")
+    parser.add_argument("--peak-rate", type=float, help="peak learning rate of a new schedule "
+                        f"(default {PEAK_RATE:g}, {WARM_PEAK_RATE:g} for a warm start)")
+    parser.add_argument("--final-rate", type=float, help="learning rate at the end of a new "
+                        f"schedule (default {FINAL_RATE:g}); lower for a last fine cycle")
+    parser.add_argument("--seed", type=int, default=SEED,
+                        help="seed of the initial weights and of the choice of segments")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
     path = args.checkpoint or os.path.join(CHECKPOINTS, f"{args.name}.pt")
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
 
-    torch.manual_seed(SEED)
+    torch.manual_seed(args.seed)
     model = wavenet.WaveNet()
     optimizer = torch.optim.Adam(model.parameters(), lr=PEAK_RATE)
     state = {"step": 0, "elapsed": 0.0, "best_esr": float("inf"), "best_model": None, "history": []}
@@ -116,14 +143,25 @@ def main():
         model.load_state_dict(saved["model"])
         optimizer.load_state_dict(saved["optimizer"])
         state = saved["state"]
-    elif args.init_from:
-        model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])
-        state["peak_rate"] = WARM_PEAK_RATE
-
     x_train, y_train = load_pair(args.name, "train")
+    if not os.path.exists(path):
+        if args.init_from:
+            model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])
+            gain = match_level(model, x_train, y_train)
+            print(f"{args.name}: warm start from {args.init_from}, level gain {gain:.4f}", flush=True)
+            state["peak_rate"] = WARM_PEAK_RATE
+        if args.peak_rate:
+            state["peak_rate"] = args.peak_rate
+        if args.final_rate:
+            state["final_rate"] = args.final_rate
+        # The starting point counts as a candidate, so a variant can only improve on it.
+        x_validation, y_validation = load_pair(args.name, "validation")
+        state["best_esr"] = validation_esr(model, x_validation, y_validation)[0]
+        state["best_model"] = {k: v.clone() for k, v in model.state_dict().items()}
+        print(f"{args.name}: validation ESR {state['best_esr']:.4f} before training", flush=True)
     x_validation, y_validation = load_pair(args.name, "validation")
     context = wavenet.RECEPTIVE_FIELD - 1
-    rng = np.random.default_rng(SEED + state["step"])
+    rng = np.random.default_rng(args.seed + state["step"])
     slice_start = time.time()
     start_elapsed = state["elapsed"]
     running = []
@@ -133,7 +171,8 @@ def main():
         y = torch.stack([y_train[s + context:s + context + SEGMENT] for s in starts])
         for group in optimizer.param_groups:
             group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds,
-                                        state.get("peak_rate", PEAK_RATE))
+                                        state.get("peak_rate", PEAK_RATE),
+                                        state.get("final_rate", FINAL_RATE))
         loss = loss_function(model(x), y, args.pre_emphasis_weight, args.soft_weight)
         optimizer.zero_grad()
         loss.backward()

@@ -38,6 +38,21 @@ void EditorWindowTest::pump (int milliseconds)
     runMessageLoopFor (milliseconds);
 }
 
+bool EditorWindowTest::pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        pump (10);
+    }
+
+    return true;
+}
+
 juce::Point<int> EditorWindowTest::screenPoint (float designX, float designY) const
 {
     const auto& canvas = EditorTestAccess::canvas (*rig->editor);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -22,6 +23,9 @@ protected:
     void openWindow (int width = 1024, int height = 690);
     // Runs the message loop so that queued X events, timers and repaints are handled.
     static void pump (int milliseconds = 150);
+    // Runs the message loop until the condition holds (true) or the time is up (false): a loaded
+    // machine may take long to deliver the X events, the menus and the repaints.
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000);
 
     // A design-canvas point (0..2000, 0..1348) in screen pixels.
     juce::Point<int> screenPoint (float designX, float designY) const;
