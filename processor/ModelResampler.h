@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/StereoFloatBiquadChain.h"
+#include "processor/FiveTapLagrangeInterpolator.h"
 #include "processor/MirroredRing.h"
 
 #include "nam/dsp.h"
@@ -50,8 +51,8 @@ private:
     double hostRate = modelRate;
     double downRatio = 1.0; // host samples consumed per 48 kHz sample
     double upRatio = 1.0;   // 48 kHz samples consumed per host sample
-    juce::LagrangeInterpolator toModel;
-    juce::LagrangeInterpolator toHost;
+    FiveTapLagrangeInterpolator toModel;
+    FiveTapLagrangeInterpolator toHost;
     LowPass inputLowPass;
     LowPass outputLowPass;
     LowPass modelSideLowPass;
