@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,11 +76,7 @@ HighToneResponse measureHighTone (const Voicing& voicing, double rate)
     pedal.prepare (rate, blockSize);
     pedal.get().setEnabled (true);
 
-    Knobs knobs { 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
-    if (mixKnob (voicing.pedalIndex) >= 0)
-        knobs[static_cast<size_t> (mixKnob (voicing.pedalIndex))] = 1.0f;
-    if (voicing.pedalIndex == 6)
-        knobs = { 1.0f, 0.5f, 0.5f, 1.0f, 0.0f }; // Swole: sustain, filter, loudness, mix
+    const auto knobs = fullDriveKnobs (voicing.pedalIndex);
 
     const auto settle = static_cast<int> (rate);
     auto audio = sine (2, settle + fftSize, toneBin * binWidth, rate, 0.8f);
@@ -146,15 +141,6 @@ const Expected expectedFolding[] = {
 class PedalAtHighRate : public testing::TestWithParam<Expected>
 {
 };
-
-const Voicing& voicingNamed (const std::string& name)
-{
-    for (const auto& voicing : allVoicings())
-        if (voicing.name == name)
-            return voicing;
-
-    throw std::invalid_argument (name);
-}
 } // namespace
 
 TEST_P (PedalAtHighRate, FoldsBackNoMoreThanAt48kAndKeepsItsHarmonics)

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <complex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,11 +86,7 @@ LargeSignalResponse measure (const Voicing& voicing, float amplitude, int bin)
     pedal.prepare (rate, blockSize);
     pedal.get().setEnabled (true);
 
-    Knobs knobs { 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
-    if (mixKnob (voicing.pedalIndex) >= 0)
-        knobs[static_cast<size_t> (mixKnob (voicing.pedalIndex))] = 1.0f;
-    if (voicing.pedalIndex == 6)
-        knobs = { 1.0f, 0.5f, 0.5f, 1.0f, 0.0f }; // Swole: sustain, filter, loudness, mix
+    const auto knobs = fullDriveKnobs (voicing.pedalIndex);
 
     const int settle = 8192;
     auto audio = sine (2, settle + fftSize, bin * rate / fftSize, rate, amplitude);
@@ -159,14 +154,6 @@ const Expected expectedResponses[] = {
 class PedalLargeSignal : public ::testing::TestWithParam<Expected>
 {
 };
-
-const Voicing& voicingNamed (const std::string& name)
-{
-    for (const auto& voicing : allVoicings())
-        if (voicing.name == name)
-            return voicing;
-    throw std::invalid_argument (name);
-}
 } // namespace
 
 TEST_P (PedalLargeSignal, ClipsAndFoldsBackAsMeasured)

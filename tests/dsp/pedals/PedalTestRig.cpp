@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace pedaltest
 {
@@ -18,6 +19,26 @@ const std::vector<Voicing>& allVoicings()
         { 6, 1, "SwoleScoop" },  { 6, 2, "SwoleCrunch" }, { 6, 3, "SwoleCrunchScoop" },
     };
     return voicings;
+}
+
+Knobs fullDriveKnobs (int pedalIndex)
+{
+    if (pedalIndex == 6)
+        return { 1.0f, 0.5f, 0.5f, 1.0f, 0.0f }; // Swole: sustain, filter, loudness, mix
+
+    Knobs knobs { 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
+    if (mixKnob (pedalIndex) >= 0)
+        knobs[static_cast<size_t> (mixKnob (pedalIndex))] = 1.0f;
+    return knobs;
+}
+
+const Voicing& voicingNamed (const std::string& name)
+{
+    for (const auto& voicing : allVoicings())
+        if (voicing.name == name)
+            return voicing;
+
+    throw std::invalid_argument (name);
 }
 
 int numKnobs (int pedalIndex)

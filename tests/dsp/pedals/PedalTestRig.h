@@ -32,10 +32,14 @@ struct Voicing
 
 // Every pedal with every voicing.
 const std::vector<Voicing>& allVoicings();
+// The voicing of that name; throws std::invalid_argument for an unknown one.
+const Voicing& voicingNamed (const std::string& name);
 
 int numKnobs (int pedalIndex);
 // The index of the mix knob, or -1 when the pedal has none.
 int mixKnob (int pedalIndex);
+// The drive knob full, fully wet, tone and level in the middle: how the pedal is driven hardest.
+Knobs fullDriveKnobs (int pedalIndex);
 
 // Hands the knobs and voicing to the pedal the way the per-piece parameter hand-over does.
 void configure (morvak::dsp::PedalBase& pedal, int pedalIndex, const Knobs& knobs, int voicing);
