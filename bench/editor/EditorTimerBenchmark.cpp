@@ -105,13 +105,14 @@ void BM_EditorGrillGlowRepaintWhileMoving (benchmark::State& state)
 }
 BENCHMARK (BM_EditorGrillGlowRepaintWhileMoving)->Unit (benchmark::kMillisecond);
 
-// The repaint of the four level meters, each showing another frame (a loud passage moves them
-// by a frame or more on most ticks).
+// The repaint of the four level meters on the amplifier page and on the board page, each showing
+// another frame (a loud passage moves them by a frame or more on most ticks).
 void BM_EditorMetersRepaint (benchmark::State& state)
 {
     OpenEditor open;
     auto& editor = *open.editor;
     editor.setSize (1024, 690);
+    EditorTestAccess::setPage (editor, static_cast<int> (state.range (0)));
     auto& meters = EditorTestAccess::topStrip (editor).meterComponents;
     juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     int frame = 0;
@@ -127,7 +128,7 @@ void BM_EditorMetersRepaint (benchmark::State& state)
         }
     }
 }
-BENCHMARK (BM_EditorMetersRepaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EditorMetersRepaint)->ArgName ("page")->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
 
 // What the window does for one tick while a phrase plays: the four meters and the moving glow are
 // cleared and repainted in one pass, as the window's back buffer is.
