@@ -54,15 +54,39 @@ def segment_esr(prediction, target):
                       / (torch.sum(target ** 2, -1) + SEGMENT_FLOOR))
 
 
-def loss_function(prediction, target, pre_emphasis_weight=1.0, soft_weight=0.0):
+# Log-magnitude spectra of each segment: harmonics 40 dB under the fundamental count as much as
+# the fundamental, whatever their phase. A waveform ESR cannot see soft playing's faint distortion
+# (a fuzz at -30 dBFS puts 0.03 % of the energy into harmonics), and a piecewise-linear network
+# that gets it slightly wrong scores worse than one that stays linear.
+SPECTRUM_SIZE = 2048
+SPECTRUM_HOP = 512
+# Magnitude floor, about a -80 dBFS sine: bins below it are noise to both signals.
+SPECTRUM_FLOOR = 1e-4 * SPECTRUM_SIZE / 4
+
+
+def log_spectral_distance(prediction, target):
+    window = torch.hann_window(SPECTRUM_SIZE, dtype=prediction.dtype)
+
+    def log_magnitude(y):
+        spectrum = torch.stft(y, SPECTRUM_SIZE, SPECTRUM_HOP, window=window, return_complex=True)
+        return torch.log(spectrum.abs() + SPECTRUM_FLOOR)
+
+    return torch.mean(torch.abs(log_magnitude(prediction) - log_magnitude(target)))
+
+
+def loss_function(prediction, target, pre_emphasis_weight=1.0, soft_weight=0.0,
+                  spectral_weight=0.0):
     """ESR of the pre-emphasised signals (weights the top end distortion adds) plus plain ESR.
     A smaller pre-emphasis weight shifts the fit toward the low and mid range that dominates
     plain ESR; a soft weight adds the per-segment ESR, so the soft-playing distortion of a
-    target is fitted too, not only its loud passages."""
+    target is fitted too, not only its loud passages; a spectral weight adds the log-spectral
+    distance, which rewards the faint harmonics of soft playing where the ESR does not."""
     loss = (pre_emphasis_weight * esr(pre_emphasis(prediction), pre_emphasis(target))
             + esr(prediction, target))
     if soft_weight > 0.0:
         loss = loss + soft_weight * segment_esr(prediction, target)
+    if spectral_weight > 0.0:
+        loss = loss + spectral_weight * log_spectral_distance(prediction, target)
     return loss
 
 
@@ -96,6 +120,18 @@ def match_level(model, x, y):
 
 
 @torch.no_grad()
+def lower_kinks(model, factor):
+    """Divides every bias by factor. The network is piecewise linear and positively homogeneous
+    in its input and biases, so every kink of its transfer curve moves factor times lower in
+    level: a model that stays linear when played softly starts to distort there, and the
+    level-matched loud playing changes far less (it is compressed already)."""
+    for layer in model.layers:
+        layer.conv.bias /= factor
+        layer.layer1x1.bias /= factor
+    model.head.bias /= factor
+
+
+@torch.no_grad()
 def validation_esr(model, x, y):
     """Plain ESR of the whole validation signal, computed in chunks."""
     prediction = predict(model, x)[:len(y)]
@@ -119,10 +155,16 @@ def main():
                         help="weight of the pre-emphasised ESR in the loss")
     parser.add_argument("--soft-weight", type=float, default=0.05,
                         help="weight of the per-segment ESR in the loss")
+    parser.add_argument("--spectral-weight", type=float, default=0.0,
+                        help="weight of the log-spectral distance in the loss")
     parser.add_argument("--checkpoint", help="checkpoint to resume from and save to "
                         "(default: checkpoints/NAME.pt), e.g. a copy for a variant run")
     parser.add_argument("--init-from", help="a .nam file whose weights start a model that has "
                         "no checkpoint yet (a warm start from a related profile)")
+    parser.add_argument("--lower-kinks", type=float, default=1.0,
+                        help="with --init-from: divide the biases by this factor, so the model "
+                        "starts to distort that much softer (a warm start for a model too linear "
+                        "when played softly)")
     parser.add_argument("--peak-rate", type=float, help="peak learning rate of a new schedule "
                         f"(default {PEAK_RATE:g}, {WARM_PEAK_RATE:g} for a warm start)")
     parser.add_argument("--final-rate", type=float, help="learning rate at the end of a new "
@@ -147,6 +189,7 @@ def main():
     if not os.path.exists(path):
         if args.init_from:
             model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])
+            lower_kinks(model, args.lower_kinks)
             gain = match_level(model, x_train, y_train)
             print(f"{args.name}: warm start from {args.init_from}, level gain {gain:.4f}", flush=True)
             state["peak_rate"] = WARM_PEAK_RATE
@@ -173,7 +216,8 @@ def main():
             group["lr"] = learning_rate(state["step"], state["elapsed"], args.budget_seconds,
                                         state.get("peak_rate", PEAK_RATE),
                                         state.get("final_rate", FINAL_RATE))
-        loss = loss_function(model(x), y, args.pre_emphasis_weight, args.soft_weight)
+        loss = loss_function(model(x), y, args.pre_emphasis_weight, args.soft_weight,
+                             args.spectral_weight)
         optimizer.zero_grad()
         loss.backward()
         torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
