@@ -107,3 +107,43 @@ TEST (PremultipliedBlend, LaysAPictureOverAnOpaqueImageAsTheFrameworkDoes)
         EXPECT_GT (differingPixels (ours, background), width * height / 4) << "the picture was laid on";
     }
 }
+
+// The wide loops (thirty-two and sixteen bytes) and the byte-wise rest must agree for any length
+// and any start, with every multiplier and darkening that is used.
+TEST (PremultipliedBlend, EveryRowLengthGivesTheBytewiseResult)
+{
+    juce::Random random (3);
+    std::vector<std::uint8_t> picture (160), alpha (160), background (160);
+    for (size_t i = 0; i < picture.size(); ++i)
+    {
+        alpha[i] = (std::uint8_t) random.nextInt (256);
+        picture[i] = (std::uint8_t) random.nextInt (alpha[i] + 1);
+        background[i] = (std::uint8_t) random.nextInt (256);
+    }
+
+    for (const auto& [multiplier, darken] : { std::pair { 256u, 256u }, { 129u, 256u }, { 1u, 141u }, { 254u, 141u } })
+        for (int start : { 0, 1, 5 })
+            for (int count = 0; count + start <= 150; ++count)
+            {
+                std::vector<std::uint8_t> out (160, 0x5a);
+                premultiplied_blend::blendRow (picture.data() + start,
+                                               alpha.data() + start,
+                                               background.data() + start,
+                                               out.data() + start,
+                                               count,
+                                               multiplier,
+                                               darken);
+                int wrong = 0;
+                for (int i = 0; i < 160; ++i)
+                {
+                    const auto k = (size_t) i;
+                    const bool inside = i >= start && i < start + count;
+                    const auto expected = inside ? premultiplied_blend::blendChannel (
+                                              picture[k], alpha[k], background[k], multiplier, darken)
+                                                 : (std::uint8_t) 0x5a;
+                    wrong += out[k] != expected ? 1 : 0;
+                }
+                EXPECT_EQ (wrong, 0) << "multiplier " << multiplier << ", darken " << darken << ", start " << start
+                                     << ", count " << count;
+            }
+}
