@@ -1,4 +1,5 @@
 #include "editor/skin/PremultipliedBlend.h"
+#include "editor/support/PixelComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,14 @@ juce::Image testPicture (juce::Image::PixelFormat format, int width, int height)
     return picture;
 }
 
-juce::Image testBackground (int width, int height)
-{
-    juce::Image background (juce::Image::RGB, width, height, false);
-    juce::Random random (11);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
-    return background;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
+using pixel_comparison::differingPixels;
 } // namespace
 
 TEST (PremultipliedBlend, LaysAPictureOverAnOpaqueImageAsTheFrameworkDoes)
 {
     constexpr int width = 77, height = 23;
     const juce::Point<int> at { 5, 3 };
-    const auto background = testBackground (width + 10, height + 6);
+    const auto background = pixel_comparison::opaqueNoise (width + 10, height + 6, 11);
 
     struct Case
     {

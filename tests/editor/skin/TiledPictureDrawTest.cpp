@@ -1,4 +1,5 @@
 #include "editor/skin/TiledPictureDraw.h"
+#include "editor/support/PixelComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -7,25 +8,6 @@
 
 namespace
 {
-juce::Image noisePicture (int width, int height)
-{
-    juce::Image picture (juce::Image::RGB, width, height, false);
-    juce::Random random (5);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
-    return picture;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
-
 juce::RectangleList<int> areas (std::initializer_list<juce::Rectangle<int>> rectangles)
 {
     juce::RectangleList<int> list;
@@ -37,7 +19,7 @@ juce::RectangleList<int> areas (std::initializer_list<juce::Rectangle<int>> rect
 
 TEST (TiledPictureDraw, GivesThePixelsOfOneDrawInAnyClip)
 {
-    const auto picture = noisePicture (700, 500);
+    const auto picture = pixel_comparison::opaqueNoise (700, 500, 5);
     struct Case
     {
         const char* name;
@@ -84,6 +66,6 @@ TEST (TiledPictureDraw, GivesThePixelsOfOneDrawInAnyClip)
                 g.drawImageAt (picture, c.at.getX(), c.at.getY());
             return target;
         };
-        EXPECT_EQ (differingPixels (render (true), render (false)), 0) << c.name;
+        EXPECT_EQ (pixel_comparison::differingPixels (render (true), render (false)), 0) << c.name;
     }
 }
