@@ -138,9 +138,13 @@ void ChamberEffect::chooseType (int newType)
 
 void ChamberEffect::setDecay (float decay)
 {
-    const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
     const float k = decayScale;
-    setDecaySeconds ((g * 0.000625f * k + 0.25f) * g * k);
+    if (!lastDecayKnob || lastDecayKnob->knob != decay || lastDecayKnob->scale != k)
+    {
+        const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
+        lastDecayKnob = DecayKnob { decay, k, (g * 0.000625f * k + 0.25f) * g * k };
+    }
+    setDecaySeconds (lastDecayKnob->seconds);
 }
 
 void ChamberEffect::setDecaySeconds (float seconds)
