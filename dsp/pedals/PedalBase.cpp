@@ -135,14 +135,17 @@ void PedalBase::filterInput (juce::AudioBuffer<float>& buffer, int numSamples, i
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (numChannels - 1);
 
+    // On a local copy the filter's state stays in registers; the buffer's stores could alias it.
+    auto highPass = inputHighPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto filtered = inputHighPass.process (StereoSample::load (left, right, i));
+        const auto filtered = highPass.process (StereoSample::load (left, right, i));
         filtered.storeLeft (left, i);
 
         if (numChannels > 1)
             filtered.storeRight (right, i);
     }
+    inputHighPass = highPass;
 
     inputHighPass.flushTinyState();
 }

@@ -119,11 +119,16 @@ void PedalHyper::processOversampled (StereoSample* __restrict samples, int numSa
     {
         const StereoSample gain = gainNormal;
 
+        // The input filters on local copies, which stay in registers (as the output's below).
+        auto lowCut = state.lowCut;
+        auto inputBlocker = state.inputDcBlocker;
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto v = state.inputDcBlocker.process (state.lowCut.process (samples[i]));
+            const auto v = inputBlocker.process (lowCut.process (samples[i]));
             samples[i] = gain * (burning ? applyBurn (state, v) : v);
         }
+        state.lowCut = lowCut;
+        state.inputDcBlocker = inputBlocker;
     }
 
     state.clipper.processRun (samples, numSamples);
