@@ -2,6 +2,7 @@
 
 #include "editor/popup/ValuePopupText.h"
 #include "editor/skin/EditorFont.h"
+#include "editor/skin/TiledPictureDraw.h"
 #include "editor/standalone/StandaloneIntegration.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 
@@ -354,7 +355,7 @@ void GRIMHALDEAudioProcessorEditor::paint (juce::Graphics& g)
     const auto area = canvas.canvasBounds();
     auto& cache = &picture == &boardBackgroundImage ? boardBackgroundCache : backgroundCache;
     excludeOpaqueGrillGlow (g);
-    g.drawImageAt (cache.scaledTo (picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
+    tiled_picture_draw::draw (g, cache.scaledTo (picture, area.getWidth(), area.getHeight()), area.getX(), area.getY());
 }
 
 //==============================================================================

@@ -24,8 +24,6 @@
 #include "editor/topstrip/PresetStripControls.h"
 #include "editor/topstrip/TopStripControls.h"
 #include "editor/tuner/TunerOverlay.h"
-// HOOK includes: one line per part (tuner, pages, cabinet, popup, stereo pairs, MIDI menus,
-// board, information overlay, presets).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

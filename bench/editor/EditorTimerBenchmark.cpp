@@ -105,13 +105,14 @@ void BM_EditorGrillGlowRepaintWhileMoving (benchmark::State& state)
 }
 BENCHMARK (BM_EditorGrillGlowRepaintWhileMoving)->Unit (benchmark::kMillisecond);
 
-// The repaint of the four level meters, each showing another frame (a loud passage moves them
-// by a frame or more on most ticks).
+// The repaint of the four level meters on the amplifier page and on the board page, each showing
+// another frame (a loud passage moves them by a frame or more on most ticks).
 void BM_EditorMetersRepaint (benchmark::State& state)
 {
     OpenEditor open;
     auto& editor = *open.editor;
     editor.setSize (1024, 690);
+    EditorTestAccess::setPage (editor, static_cast<int> (state.range (0)));
     auto& meters = EditorTestAccess::topStrip (editor).meterComponents;
     juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     int frame = 0;
@@ -127,7 +128,40 @@ void BM_EditorMetersRepaint (benchmark::State& state)
         }
     }
 }
-BENCHMARK (BM_EditorMetersRepaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EditorMetersRepaint)->ArgName ("page")->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+
+// What the window does for one tick while a phrase plays: the four meters and the moving glow are
+// cleared and repainted in one pass, as the window's back buffer is.
+void BM_EditorTickRepaintWhilePlaying (benchmark::State& state)
+{
+    OpenEditor open;
+    auto& editor = *open.editor;
+    editor.setSize (1000, 674);
+    auto& processor = open.processor;
+    auto* glow = EditorTestAccess::ampPage (editor).grillGlow.get();
+    juce::RectangleList<int> dirty (glow->getLitArea() + glow->getPosition());
+    for (auto& meter : EditorTestAccess::topStrip (editor).meterComponents)
+        dirty.add (meter->getBounds());
+
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        phase += 0.37f;
+        const float level = 0.5f + 0.3f * std::sin (phase);
+        processor.inputMeterLeft.store (level, std::memory_order_relaxed);
+        processor.inputMeterRight.store (level, std::memory_order_relaxed);
+        processor.outputMeterLeft.store (level * 0.8f, std::memory_order_relaxed);
+        processor.outputMeterRight.store (level * 0.7f, std::memory_order_relaxed);
+        EditorTestAccess::timerTick (editor);
+        for (const auto& area : dirty)
+            image.clear (area);
+        juce::Graphics g (image);
+        g.reduceClipRegion (dirty);
+        editor.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (BM_EditorTickRepaintWhilePlaying)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (BM_EditorFullRepaint)->Args ({ 1000, 674 })->Args ({ 2000, 1348 })->Unit (benchmark::kMillisecond);
 } // namespace

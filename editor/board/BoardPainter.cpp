@@ -3,6 +3,7 @@
 #include "editor/board/BoardFonts.h"
 #include "editor/board/BoardPaintAreas.h"
 #include "editor/controls/CorvelReadoutButton.h"
+#include "editor/skin/TiledPictureDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ void BoardPainter::paintBoardAndFx (juce::Graphics& g, const Frame& frame)
     }
 
     if (staticLayer.isValid())
-        g.drawImageAt (staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
+        tiled_picture_draw::draw (g, staticLayer, staticLayerArea.getX(), staticLayerArea.getY());
 
     for (int slot = 0; slot < board::numSlots; ++slot)
         paintedSlots[(size_t) slot] = slotLookFor (frame, slot);

@@ -89,9 +89,7 @@ void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
     // Back to front: the other children, the backdrop, the tuner, the information overlays.
     // Always-on-top children (the resize corner) stay above whatever is brought to the front.
     const auto staysAboveTuner = [this] (juce::Component* child)
-    {
-        return child->isAlwaysOnTop() || child == valuePopup.get(); // HOOK information overlay: || InfoOverlay.
-    };
+    { return child->isAlwaysOnTop() || child == valuePopup.get() || dynamic_cast<InfoOverlay*> (child) != nullptr; };
     int top = -1;
     for (int i = getNumChildComponents(); --i >= 0;)
         if (!staysAboveTuner (getChildComponent (i)))
@@ -106,5 +104,11 @@ void GRIMHALDEAudioProcessorEditor::updateTunerOverlay()
 
     tunerOverlay.tunerDimmer->toFront (false);
     tunerOverlay.tuner->toFront (false);
-    // HOOK information overlay: every InfoOverlay child toFront(false), in child order.
+    // Each toFront moves one overlay past the others, so the list is taken first.
+    juce::Array<juce::Component*> overlays;
+    for (auto* child : getChildren())
+        if (dynamic_cast<InfoOverlay*> (child) != nullptr)
+            overlays.add (child);
+    for (auto* overlay : overlays)
+        overlay->toFront (false);
 }

@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GRIMHALDE_BLEND_AVX2 1
+#endif
 
 namespace premultiplied_blend
 {
@@ -25,6 +29,65 @@ std::uint8_t blendChannel (std::uint8_t pictureChannel,
     return static_cast<std::uint8_t> ((clamped * darken) >> 8);
 }
 
+#if GRIMHALDE_BLEND_AVX2
+// The sixteen-byte loop below on thirty-two bytes at once, where the processor has AVX2. Unpacking
+// and packing work within each half, so the bytes come back in their order. Written without
+// lambdas: they would not inherit the target.
+__attribute__ ((target ("avx2"))) static inline __m256i
+blendHalfAvx2 (__m256i picturePart, __m256i alphaPart, __m256i backgroundPart, __m256i factor, __m256i darkening)
+{
+    const auto full = _mm256_set1_epi16 (256);
+    const auto limit = _mm256_set1_epi16 (255);
+    const auto scaled = _mm256_srli_epi16 (_mm256_mullo_epi16 (picturePart, factor), 8);
+    const auto cover = _mm256_srli_epi16 (_mm256_mullo_epi16 (alphaPart, factor), 8);
+    const auto shown = _mm256_srli_epi16 (_mm256_mullo_epi16 (backgroundPart, _mm256_sub_epi16 (full, cover)), 8);
+    const auto sum = _mm256_min_epi16 (_mm256_add_epi16 (scaled, shown), limit);
+    return _mm256_srli_epi16 (_mm256_mullo_epi16 (sum, darkening), 8);
+}
+
+__attribute__ ((target ("avx2"))) static int blendWideAvx2 (const std::uint8_t* picture,
+                                                            const std::uint8_t* pictureAlpha,
+                                                            const std::uint8_t* background,
+                                                            std::uint8_t* out,
+                                                            int count,
+                                                            unsigned multiplier,
+                                                            unsigned darken) noexcept
+{
+    const auto zero = _mm256_setzero_si256();
+    const auto factor = _mm256_set1_epi16 (static_cast<short> (multiplier));
+    const auto darkening = _mm256_set1_epi16 (static_cast<short> (darken));
+    int i = 0;
+    for (; i + 32 <= count; i += 32)
+    {
+        const auto p = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (picture + i));
+        const auto a = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (pictureAlpha + i));
+        const auto b = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (background + i));
+        const auto low = blendHalfAvx2 (_mm256_unpacklo_epi8 (p, zero),
+                                        _mm256_unpacklo_epi8 (a, zero),
+                                        _mm256_unpacklo_epi8 (b, zero),
+                                        factor,
+                                        darkening);
+        const auto high = blendHalfAvx2 (_mm256_unpackhi_epi8 (p, zero),
+                                         _mm256_unpackhi_epi8 (a, zero),
+                                         _mm256_unpackhi_epi8 (b, zero),
+                                         factor,
+                                         darkening);
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + i), _mm256_packus_epi16 (low, high));
+    }
+    return i;
+}
+
+static bool processorHasAvx2() noexcept
+{
+    static const bool has = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // The products fit in 16 bits, and packing with unsigned saturation is the renderer's limit to 255.
 void blendRow (const std::uint8_t* picture,
                const std::uint8_t* pictureAlpha,
@@ -35,6 +98,10 @@ void blendRow (const std::uint8_t* picture,
                unsigned darken) noexcept
 {
     int i = 0;
+#if GRIMHALDE_BLEND_AVX2
+    if (processorHasAvx2())
+        i = blendWideAvx2 (picture, pictureAlpha, background, out, count, multiplier, darken);
+#endif
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_si128();
     const auto factor = _mm_set1_epi16 (static_cast<short> (multiplier));

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// The framework's software blend of a premultiplied picture over an opaque (RGB) image, written
-// so that the compiler runs it on sixteen bytes at once, to the same bits. The picture is first
-// unpacked into the byte order of the opaque image, three bytes a pixel with the pixel's alpha
-// beside each byte.
+// The framework's software blend of a premultiplied picture over an opaque (RGB) image, run on
+// sixteen bytes at once (thirty-two where the processor has AVX2), to the same bits. The picture
+// is first unpacked into the byte order of the opaque image, three bytes a pixel with the pixel's
+// alpha beside each byte.
 namespace premultiplied_blend
 {
 // One channel: the picture's premultiplied byte with its alpha over the background byte, at the

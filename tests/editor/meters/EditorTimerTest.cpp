@@ -163,3 +163,32 @@ TEST_F (EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
     EXPECT_EQ (overlay.tuner->getBounds(), resting);
     EXPECT_FALSE (overlay.tunerSlideRunning);
 }
+
+TEST_F (EditorTimer, AnInformationOverlayStaysAboveTheTuner)
+{
+    const auto expectOverlayAboveTuner = [this] (const char* when)
+    {
+        auto& overlay = Access::tunerOverlay (editor());
+        auto* info = InfoOverlay::findWithin (editor());
+        ASSERT_NE (info, nullptr) << when;
+        const int tunerIndex = editor().getIndexOfChildComponent (overlay.tuner.get());
+        EXPECT_GT (editor().getIndexOfChildComponent (info), tunerIndex) << when;
+        EXPECT_EQ (editor().getIndexOfChildComponent (overlay.tunerDimmer.get()), tunerIndex - 1) << when;
+    };
+
+    // Opened while the tuner is shown.
+    Access::toggleTuner (editor());
+    tick();
+    Access::openInfoOverlay (editor());
+    for (int i = 0; i < 3; ++i)
+        tick();
+    expectOverlayAboveTuner ("opened over the tuner");
+
+    // The tuner turned on while the overlay is open.
+    Access::toggleTuner (editor());
+    tick();
+    Access::toggleTuner (editor());
+    for (int i = 0; i < 3; ++i)
+        tick();
+    expectOverlayAboveTuner ("tuner turned on under it");
+}

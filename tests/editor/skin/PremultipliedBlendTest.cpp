@@ -1,4 +1,5 @@
 #include "editor/skin/PremultipliedBlend.h"
+#include "editor/support/PixelComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,14 @@ juce::Image testPicture (juce::Image::PixelFormat format, int width, int height)
     return picture;
 }
 
-juce::Image testBackground (int width, int height)
-{
-    juce::Image background (juce::Image::RGB, width, height, false);
-    juce::Random random (11);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
-    return background;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
+using pixel_comparison::differingPixels;
 } // namespace
 
 TEST (PremultipliedBlend, LaysAPictureOverAnOpaqueImageAsTheFrameworkDoes)
 {
     constexpr int width = 77, height = 23;
     const juce::Point<int> at { 5, 3 };
-    const auto background = testBackground (width + 10, height + 6);
+    const auto background = pixel_comparison::opaqueNoise (width + 10, height + 6, 11);
 
     struct Case
     {
@@ -106,4 +90,44 @@ TEST (PremultipliedBlend, LaysAPictureOverAnOpaqueImageAsTheFrameworkDoes)
             << "format " << (int) c.format << ", dimmed " << c.dimmed << ", clipped " << !c.clip.isEmpty();
         EXPECT_GT (differingPixels (ours, background), width * height / 4) << "the picture was laid on";
     }
+}
+
+// The wide loops (thirty-two and sixteen bytes) and the byte-wise rest must agree for any length
+// and any start, with every multiplier and darkening that is used.
+TEST (PremultipliedBlend, EveryRowLengthGivesTheBytewiseResult)
+{
+    juce::Random random (3);
+    std::vector<std::uint8_t> picture (160), alpha (160), background (160);
+    for (size_t i = 0; i < picture.size(); ++i)
+    {
+        alpha[i] = (std::uint8_t) random.nextInt (256);
+        picture[i] = (std::uint8_t) random.nextInt (alpha[i] + 1);
+        background[i] = (std::uint8_t) random.nextInt (256);
+    }
+
+    for (const auto& [multiplier, darken] : { std::pair { 256u, 256u }, { 129u, 256u }, { 1u, 141u }, { 254u, 141u } })
+        for (int start : { 0, 1, 5 })
+            for (int count = 0; count + start <= 150; ++count)
+            {
+                std::vector<std::uint8_t> out (160, 0x5a);
+                premultiplied_blend::blendRow (picture.data() + start,
+                                               alpha.data() + start,
+                                               background.data() + start,
+                                               out.data() + start,
+                                               count,
+                                               multiplier,
+                                               darken);
+                int wrong = 0;
+                for (int i = 0; i < 160; ++i)
+                {
+                    const auto k = (size_t) i;
+                    const bool inside = i >= start && i < start + count;
+                    const auto expected = inside ? premultiplied_blend::blendChannel (
+                                              picture[k], alpha[k], background[k], multiplier, darken)
+                                                 : (std::uint8_t) 0x5a;
+                    wrong += out[k] != expected ? 1 : 0;
+                }
+                EXPECT_EQ (wrong, 0) << "multiplier " << multiplier << ", darken " << darken << ", start " << start
+                                     << ", count " << count;
+            }
 }
