@@ -72,13 +72,23 @@ float CabinetStage::trimTargetOfRoad (int choice, bool ampSectionRan, float ampP
     return target;
 }
 
+float CabinetStage::pieceTrimTarget (int choice, float ampShare, float ampProfile) noexcept
+{
+    if (!lastTrimTarget || lastTrimTarget->choice != choice || lastTrimTarget->ampShare != ampShare
+        || lastTrimTarget->ampProfile != ampProfile)
+        lastTrimTarget = TrimTargetInputs { choice, ampShare, ampProfile, trimTarget (choice, ampShare, ampProfile) };
+
+    return lastTrimTarget->target;
+}
+
 float CabinetStage::trimTargetInUse (const Engines& engines, bool ampSectionRan, float ampProfile) const
 {
     const bool engineInUse = cabinetEnabledInUse && engines[static_cast<size_t> (cabinetResponseInUse)] != nullptr;
     return trimTargetOfRoad (engineInUse ? cabinetResponseInUse : 0, ampSectionRan, ampProfile);
 }
 
-void CabinetStage::prepare (float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile)
+void CabinetStage::prepare (
+    float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile)
 {
     const int choice = clampedChoice (irChoice);
     cabinetResponseInUse = choice;
@@ -221,8 +231,7 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
             break;
     }
 
-    Engine* engine =
-        cabinetEnabledInUse ? engines[static_cast<size_t> (cabinetResponseInUse)] : nullptr;
+    Engine* engine = cabinetEnabledInUse ? engines[static_cast<size_t> (cabinetResponseInUse)] : nullptr;
     // Until the switch, the replaced user engine goes on sounding while it fades.
     if (userReplaced && state != FadeState::waiting)
         engine = outgoingUser;
@@ -233,7 +242,7 @@ void CabinetStage::process (juce::AudioBuffer<float>& piece,
 
     const int choiceIndex = engine != nullptr ? cabinetResponseInUse : 0;
     cabinetGain =
-        applyPieceRamp (piece, channels, numSamples, cabinetGain, trimTarget (choiceIndex, ampShare, ampProfile));
+        applyPieceRamp (piece, channels, numSamples, cabinetGain, pieceTrimTarget (choiceIndex, ampShare, ampProfile));
 
     const float fadeStep = 1.0f / static_cast<float> (juce::jmax (1, fadePieces));
 

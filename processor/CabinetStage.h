@@ -3,6 +3,7 @@
 #include "dsp/convolution/CabinetConvolution.h"
 
 #include <array>
+#include <optional>
 
 // The audio thread's side of the cabinet: which impulse-response engine convolves the piece, the
 // level trim of each choice, and the fade out, silent switch and fade in when the choice changes.
@@ -22,11 +23,7 @@ public:
 
     // Sets the starting point after preparation: the current choice is taken at once, without a
     // fade, and the trim gain starts at the first piece's full target so no ramp follows.
-    void prepare (float irChoice,
-                  bool irEnabled,
-                  const Engines& engines,
-                  bool ampSectionRuns,
-                  float ampProfile);
+    void prepare (float irChoice, bool irEnabled, const Engines& engines, bool ampSectionRuns, float ampProfile);
 
     // Runs the stage on the first `channels` channels of the piece in place. outgoingUser: a
     // replaced user engine still to be faded out (null when none); a new user response then
@@ -80,6 +77,9 @@ private:
     static float trimTargetOfRoad (int choice, bool ampSectionRan, float ampProfile);
     void switchTo (int wanted, const Engines& engines, const SettleLengths* settle, int numSamples);
     static void convolve (juce::AudioBuffer<float>& piece, int numSamples, int channels, Engine& engine);
+    // trimTarget, worked out again only when one of its inputs changes: they come with every
+    // piece, and the target costs a table look-up and powers.
+    float pieceTrimTarget (int choice, float ampShare, float ampProfile) noexcept;
 
     int cabinetResponseInUse = 1;
     bool cabinetEnabledInUse = true;
@@ -95,4 +95,13 @@ private:
     bool heardSincePrepare = false;
     int preparedChoice = 0;
     const Engine* engineHeard = nullptr;
+
+    struct TrimTargetInputs
+    {
+        int choice;
+        float ampShare;
+        float ampProfile;
+        float target;
+    };
+    std::optional<TrimTargetInputs> lastTrimTarget;
 };

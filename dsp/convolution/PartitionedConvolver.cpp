@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace morvak::dsp
 {
 namespace
@@ -14,6 +18,48 @@ constexpr int sizeGrowth = 8;
 constexpr int largestPartitionSize = PartitionedConvolver::headLength * sizeGrowth * sizeGrowth;
 // Room for this many samples behind the head's history before it is moved back to the front.
 constexpr int historyRoom = 4096;
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MORVAK_WIDE_SPECTRUM_SUMS 1
+
+// The products of the partitions with their spectra, added up bin by bin as the four-lane loop
+// does, eight bins per instruction (AVX without FMA: every product and sum rounded as there).
+// Returns how many bins it did (a multiple of 8).
+__attribute__ ((target ("avx2"))) int sumSpectraWithAvx2 (const float* latestRe,
+                                                          const float* latestIm,
+                                                          const float* tapsRe,
+                                                          const float* tapsIm,
+                                                          int count,
+                                                          int bins,
+                                                          float* sumRe,
+                                                          float* sumIm) noexcept
+{
+    int b = 0;
+    for (; b + 8 <= bins; b += 8)
+    {
+        __m256 sr = _mm256_setzero_ps(), si = sr;
+        for (int k = 0; k < count; ++k)
+        {
+            const __m256 xr = _mm256_loadu_ps (latestRe - k * bins + b), xi = _mm256_loadu_ps (latestIm - k * bins + b);
+            const __m256 hr = _mm256_loadu_ps (tapsRe + k * bins + b), hi = _mm256_loadu_ps (tapsIm + k * bins + b);
+            sr = _mm256_add_ps (sr, _mm256_sub_ps (_mm256_mul_ps (xr, hr), _mm256_mul_ps (xi, hi)));
+            si = _mm256_add_ps (si, _mm256_add_ps (_mm256_mul_ps (xr, hi), _mm256_mul_ps (xi, hr)));
+        }
+        _mm256_storeu_ps (sumRe + b, sr);
+        _mm256_storeu_ps (sumIm + b, si);
+    }
+    return b;
+}
+
+// Asked once, when the library loads, so the audio thread never waits on a first-use guard.
+const bool hasAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
+#else
+#define MORVAK_WIDE_SPECTRUM_SUMS 0
+#endif
 } // namespace
 
 // The partitions of one size B: taps [B, end) of the response in partitions of B taps, run as an
@@ -93,6 +139,10 @@ private:
         const float* tapsRe = responseRe.data();
         const float* tapsIm = responseIm.data();
         int b = 0;
+#if MORVAK_WIDE_SPECTRUM_SUMS
+        if (hasAvx2)
+            b = sumSpectraWithAvx2 (latestRe, latestIm, tapsRe, tapsIm, count, bins, sumRe.data(), sumIm.data());
+#endif
         for (; b + width <= bins; b += width)
         {
             Lanes sr = broadcast (0.0f), si = sr;
@@ -207,12 +257,30 @@ void PartitionedConvolver::processChunk (const float* input, float* output, int 
     std::copy (input, input + numSamples, recent);
     historyEnd += numSamples;
 
-    // The head: y[i] = the sum of head[r] * x[i - r], added up in the order of r from zero, four
-    // or eight outputs at a time with each tap spread over the lanes, then the last one by one.
+    // The head: y[i] = the sum of head[r] * x[i - r], added up in the order of r from zero, 16, 8
+    // or 4 outputs at a time with each tap spread over the lanes, then the last one by one.
     using namespace fourLanes;
     float* sum = chunkOutput.data();
     const float* taps = spreadHead.data();
     int i = 0;
+    // Sixteen outputs at a time while they last: each output's sum is a chain of 64 dependent
+    // adds, so four chains side by side hide each other's latency.
+    for (; i + 4 * width <= numSamples; i += 4 * width)
+    {
+        Lanes first = broadcast (0.0f), second = first, third = first, fourth = first;
+        for (int r = 0; r < headLength; ++r)
+        {
+            const Lanes tap = load (taps + r * width);
+            first = first + tap * load (recent + i - r);
+            second = second + tap * load (recent + i + width - r);
+            third = third + tap * load (recent + i + 2 * width - r);
+            fourth = fourth + tap * load (recent + i + 3 * width - r);
+        }
+        store (sum + i, first);
+        store (sum + i + width, second);
+        store (sum + i + 2 * width, third);
+        store (sum + i + 3 * width, fourth);
+    }
     for (; i + 2 * width <= numSamples; i += 2 * width)
     {
         Lanes low = broadcast (0.0f), high = low;

@@ -138,9 +138,13 @@ void ChamberEffect::chooseType (int newType)
 
 void ChamberEffect::setDecay (float decay)
 {
-    const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
     const float k = decayScale;
-    setDecaySeconds ((g * 0.000625f * k + 0.25f) * g * k);
+    if (!lastDecayKnob || lastDecayKnob->knob != decay || lastDecayKnob->scale != k)
+    {
+        const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
+        lastDecayKnob = DecayKnob { decay, k, (g * 0.000625f * k + 0.25f) * g * k };
+    }
+    setDecaySeconds (lastDecayKnob->seconds);
 }
 
 void ChamberEffect::setDecaySeconds (float seconds)
@@ -377,6 +381,19 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     ChamberModulation modulation;
     modulation.start (lfoPhase, lfoStep);
 
+    // The glides, filters and damping states run on local copies, which stay in registers: the
+    // lines' stores could otherwise alias the members, and each sample would wait on its state's
+    // round trip.
+    auto localBlend = blend;
+    auto localFade = fade;
+    auto localWidth = width;
+    auto localShimmerAmount = shimmerAmount;
+    auto localInputHighPass = inputHighPass;
+    auto localToneLowPass = toneLowPass;
+    auto localOutputLowPass = outputLowPass;
+    auto localDcBlocker = dcBlocker;
+    auto localLineDampState = lineDampState;
+
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int count = std::min (blockSize, numSamples - start);
@@ -384,14 +401,14 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
         for (int n = 0; n < count; ++n)
         {
             const int i = start + n;
-            const float blendNow = blend.step (blendTarget);
-            const float fadeNow = fade.step (fadeTarget);
-            const float widthNow = width.step (widthGoal);
-            const float shimmerNow = shimmerAmount.step (shimmerTarget);
+            const float blendNow = localBlend.step (blendTarget);
+            const float fadeNow = localFade.step (fadeTarget);
+            const float widthNow = localWidth.step (widthGoal);
+            const float shimmerNow = localShimmerAmount.step (shimmerTarget);
 
             const float x0 = out0[i];
             const float x1 = out1 != nullptr ? out1[i] : x0;
-            const float h = inputHighPass.process ((x0 + x1) * 0.5f);
+            const float h = localInputHighPass.process ((x0 + x1) * 0.5f);
 
             int preDelayRead = preDelayWrite - preDelayLength;
             if (preDelayRead < 0)
@@ -434,8 +451,8 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
             {
                 const auto l = static_cast<size_t> (line);
                 const float e = (o[l] - 0.25f * sum) * lineGain[l];
-                lineDampState[l] = flushTiny (e + lineDamping[l] * (lineDampState[l] - e));
-                lines[l][static_cast<size_t> (lineWrite[l])] = flushTiny (w * inputSigns[l] + lineDampState[l]);
+                localLineDampState[l] = flushTiny (e + lineDamping[l] * (localLineDampState[l] - e));
+                lines[l][static_cast<size_t> (lineWrite[l])] = flushTiny (w * inputSigns[l] + localLineDampState[l]);
                 lineWrite[l] = lineWrite[l] + 1 < lineSize[l] ? lineWrite[l] + 1 : 0;
 
                 left += leftTaps[l] * o[l];
@@ -450,10 +467,10 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
             for (int c = 0; c < 2; ++c)
             {
                 const auto ci = static_cast<size_t> (c);
-                const float a = toneLowPass[ci].process (matrixed[ci]);
-                auto& onePole = outputLowPass[ci];
+                const float a = localToneLowPass[ci].process (matrixed[ci]);
+                auto& onePole = localOutputLowPass[ci];
                 onePole.state = flushTiny (onePole.state + onePole.coefficient * (a - onePole.state));
-                wet[ci] = dcBlocker[ci].process (onePole.state) * outputGain;
+                wet[ci] = localDcBlocker[ci].process (onePole.state) * outputGain;
             }
 
             const float mid = (wet[0] + wet[1]) * 0.5f;
@@ -468,6 +485,16 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
         if (shimmerRunning)
             runShimmerBlock (count);
     }
+
+    blend = localBlend;
+    fade = localFade;
+    width = localWidth;
+    shimmerAmount = localShimmerAmount;
+    inputHighPass = localInputHighPass;
+    toneLowPass = localToneLowPass;
+    outputLowPass = localOutputLowPass;
+    dcBlocker = localDcBlocker;
+    lineDampState = localLineDampState;
 }
 
 } // namespace morvak::dsp

@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace morvak::dsp
@@ -133,6 +134,15 @@ private:
     bool widthInitialised = false;
     float decayTime = 2.0f;
     float decayScale = 1.0f;
+    // The knob and type scale of the last setDecay and the seconds they gave: the knob comes
+    // with every piece, and its power is worth keeping until one of them changes.
+    struct DecayKnob
+    {
+        float knob;
+        float scale;
+        float seconds;
+    };
+    std::optional<DecayKnob> lastDecayKnob;
     float sizeScale = 1.0f;
     float preDelayMs = 10.0f;
     float damping = 7.7f;

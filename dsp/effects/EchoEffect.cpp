@@ -198,13 +198,24 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
     const float pingPongGoal = numChannels == 2 ? pingPongTarget : 0.0f;
     const double longestDelay = static_cast<double> (lineLength - 4);
 
+    // The glides and filters run on local copies, which stay in registers: the lines' stores
+    // could otherwise alias the members, and each sample would wait on its state's round trip.
+    auto localDelaySmoothing = delaySmoothing;
+    auto localFeedbackSmoothing = feedbackSmoothing;
+    auto localMixSmoothing = mixSmoothing;
+    auto localFadeSmoothing = fadeSmoothing;
+    auto localPingPongSmoothing = pingPongSmoothing;
+    auto localToneHighPass = toneHighPass;
+    auto localToneLowPass = toneLowPass;
+    auto localDcBlocker = dcBlocker;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const float delaySamples = delaySmoothing.step (delayTarget);
-        const float fb = feedbackSmoothing.step (feedbackTarget);
-        const float mix = mixSmoothing.step (mixTarget);
-        const float fade = fadeSmoothing.step (fadeTarget);
-        const float p = pingPongSmoothing.step (pingPongGoal);
+        const float delaySamples = localDelaySmoothing.step (delayTarget);
+        const float fb = localFeedbackSmoothing.step (feedbackTarget);
+        const float mix = localMixSmoothing.step (mixTarget);
+        const float fade = localFadeSmoothing.step (fadeTarget);
+        const float p = localPingPongSmoothing.step (pingPongGoal);
 
         const double delay = delaySamples < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delaySamples));
 
@@ -215,8 +226,8 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
         for (int c = 0; c < numChannels; ++c)
         {
             const float raw = readLine (c, delay);
-            const float h = toneHighPass[static_cast<size_t> (c)].process (raw);
-            const float l = toneLowPass[static_cast<size_t> (c)].process (h);
+            const float h = localToneHighPass[static_cast<size_t> (c)].process (raw);
+            const float l = localToneLowPass[static_cast<size_t> (c)].process (h);
             // At full ping-pong the second channel's echo is its line's unfiltered output: each
             // round trip through both lines is filtered once, in the first line.
             wet[static_cast<size_t> (c)] = c == 0 ? l : l + p * (raw - l);
@@ -245,7 +256,7 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
                 s = own + p * (cross - own);
             }
 
-            const float y = dcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
+            const float y = localDcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
 
             auto& line = lines[static_cast<size_t> (c)];
             auto& write = writeIndex[static_cast<size_t> (c)];
@@ -257,6 +268,15 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
             out[i] = fade * (mix * wet[static_cast<size_t> (c)] + x) + (1.0f - fade) * x;
         }
     }
+
+    delaySmoothing = localDelaySmoothing;
+    feedbackSmoothing = localFeedbackSmoothing;
+    mixSmoothing = localMixSmoothing;
+    fadeSmoothing = localFadeSmoothing;
+    pingPongSmoothing = localPingPongSmoothing;
+    toneHighPass = localToneHighPass;
+    toneLowPass = localToneLowPass;
+    dcBlocker = localDcBlocker;
 }
 
 } // namespace morvak::dsp

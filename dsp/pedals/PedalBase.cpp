@@ -1,6 +1,7 @@
 #include "dsp/pedals/PedalBase.h"
 
 #include "dsp/blocks/AdaaHardClipper.h"
+#include "dsp/pedals/PedalSoftLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,6 @@ static_assert (PedalBase::chunkLength <= AdaaHardClipper::maxRunLength,
 
 namespace
 {
-// Unity slope at zero, approaching +-1: s / (1 + s^4)^(1/4).
-inline StereoSample softLimit (StereoSample s) noexcept
-{
-    const auto squared = s * s;
-    return s / sqrt (sqrt (1.0 + squared * squared));
-}
-
 void resizeIfNeeded (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     if (buffer.getNumChannels() != PedalBase::maxChannels || buffer.getNumSamples() != numSamples)
@@ -141,14 +135,17 @@ void PedalBase::filterInput (juce::AudioBuffer<float>& buffer, int numSamples, i
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (numChannels - 1);
 
+    // On a local copy the filter's state stays in registers; the buffer's stores could alias it.
+    auto highPass = inputHighPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto filtered = inputHighPass.process (StereoSample::load (left, right, i));
+        const auto filtered = highPass.process (StereoSample::load (left, right, i));
         filtered.storeLeft (left, i);
 
         if (numChannels > 1)
             filtered.storeRight (right, i);
     }
+    inputHighPass = highPass;
 
     inputHighPass.flushTinyState();
 }
@@ -179,17 +176,21 @@ void PedalBase::processOversampledChunk (
         mixSmoothing.setCurrent (mixTarget);
     }
 
+    blockLevelAndLimit (dcBlocker, levelSmoothing, levelTarget, settled, chunk.data(), numSamples);
+
+    // The mix glide on a local copy, which stays in a register (see blockLevelAndLimit).
+    auto mix = mixSmoothing;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto gain = settled ? levelTarget : levelSmoothing.step (levelTarget);
-        const auto wet = settled ? mixTarget : mixSmoothing.step (mixTarget);
-        const auto limited = softLimit (dcBlocker.process (chunk[(size_t) i]) * gain);
+        const auto wet = settled ? mixTarget : mix.step (mixTarget);
+        const auto limited = chunk[(size_t) i];
         const auto output = fullyWet ? limited : limited * wet + (1.0f - wet) * StereoSample::load (left, right, i);
         output.storeLeft (left, i);
 
         if (numChannels > 1)
             output.storeRight (right, i);
     }
+    mixSmoothing = mix;
 
     dcBlocker.flushTinyState();
 }

@@ -45,9 +45,23 @@ PedalBase& PedalBoardDsp::getPedal (int pedalIndex) noexcept
     }
 }
 
-PedalSlots PedalBoardDsp::currentSlots() const noexcept
+namespace
+{
+PedalSlots slotsOfChainValue (int chainValue)
 {
     return decodePedalChain (std::clamp (chainValue, 0, maxPedalChainValue), 16);
+}
+} // namespace
+
+PedalBoardDsp::PedalBoardDsp() : slots (slotsOfChainValue (chainValue)) {}
+
+void PedalBoardDsp::setChainValue (int newChainValue) noexcept
+{
+    if (newChainValue == chainValue)
+        return;
+
+    chainValue = newChainValue;
+    slots = slotsOfChainValue (chainValue);
 }
 
 bool PedalBoardDsp::isPedalInChain (int pedalIndex) const noexcept
@@ -55,7 +69,6 @@ bool PedalBoardDsp::isPedalInChain (int pedalIndex) const noexcept
     if (pedalIndex < 0 || pedalIndex >= numPedalModels)
         return false;
 
-    const auto slots = currentSlots();
     return std::find (slots.begin(), slots.end(), pedalIndex) != slots.end();
 }
 
@@ -63,7 +76,7 @@ void PedalBoardDsp::process (juce::AudioBuffer<float>& buffer)
 {
     std::array<bool, numPedalModels> ranInSlot {};
 
-    for (const auto pedal : currentSlots())
+    for (const auto pedal : slots)
     {
         if (pedal == emptyPedalSlot)
             continue;

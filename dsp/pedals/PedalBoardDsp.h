@@ -36,8 +36,11 @@ public:
     // Resets the seven pedals in the pedal order.
     void reset();
 
-    // The base-16 pedal-chain value; values outside 0..65535 are clamped where it is used.
-    void setChainValue (int newChainValue) noexcept { chainValue = newChainValue; }
+    PedalBoardDsp();
+
+    // The base-16 pedal-chain value; values outside 0..65535 are clamped. It is decoded only
+    // when it changes, since it comes with every piece.
+    void setChainValue (int newChainValue) noexcept;
     int getChainValue() const noexcept { return chainValue; }
 
     // Whether the pedal (0..6) sits in one of the four slots of the chain value.
@@ -49,8 +52,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer);
 
 private:
-    PedalSlots currentSlots() const noexcept;
-
     int chainValue = 1;
+    PedalSlots slots;
 };
 } // namespace morvak::dsp

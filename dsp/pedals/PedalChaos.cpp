@@ -192,24 +192,39 @@ void PedalChaos::processNormal (StereoSample* __restrict samples, int numSamples
 
     state.firstClipper.processRun (samples, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Each pass runs its filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
     {
-        const auto first = state.firstDcBlocker.process (samples[i] - normalOffset);
-        // A smooth dead zone of 0.055 that keeps the sign and passes 0 at 0.
-        auto m = abs (first) - 0.055;
-        m = (sqrt (m * m + 0.0009150625) + m) * 0.5;
-        m = select (lessThan (0.0, first), m - 0.00388496, 0.00388496 - m);
-        samples[i] = 2.242 * m + 0.228 * first;
+        auto blocker = state.firstDcBlocker;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto first = blocker.process (samples[i] - normalOffset);
+            // A smooth dead zone of 0.055 that keeps the sign and passes 0 at 0.
+            auto m = abs (first) - 0.055;
+            m = (sqrt (m * m + 0.0009150625) + m) * 0.5;
+            m = select (lessThan (0.0, first), m - 0.00388496, 0.00388496 - m);
+            samples[i] = 2.242 * m + 0.228 * first;
+        }
+        state.firstDcBlocker = blocker;
     }
 
     state.secondClipper.processRun (samples, numSamples);
 
+    auto blocker = state.secondDcBlocker;
+    auto toneBand1 = state.toneBand1;
+    auto toneBand2 = state.toneBand2;
+    auto toneBand3 = state.toneBand3;
+    auto outputLowPass = state.outputLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto q = state.secondDcBlocker.process (samples[i]);
-        samples[i] = state.outputLowPass.process (
-            state.toneBand3.process (state.toneBand2.process (state.toneBand1.process (q))));
+        const auto q = blocker.process (samples[i]);
+        samples[i] = outputLowPass.process (toneBand3.process (toneBand2.process (toneBand1.process (q))));
     }
+    state.secondDcBlocker = blocker;
+    state.toneBand1 = toneBand1;
+    state.toneBand2 = toneBand2;
+    state.toneBand3 = toneBand3;
+    state.outputLowPass = outputLowPass;
 }
 
 void PedalChaos::preClip (StereoSample* __restrict samples, int numSamples, double scale, double bias) noexcept

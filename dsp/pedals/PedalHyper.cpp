@@ -119,20 +119,35 @@ void PedalHyper::processOversampled (StereoSample* __restrict samples, int numSa
     {
         const StereoSample gain = gainNormal;
 
+        // The input filters on local copies, which stay in registers (as the output's below).
+        auto lowCut = state.lowCut;
+        auto inputBlocker = state.inputDcBlocker;
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto v = state.inputDcBlocker.process (state.lowCut.process (samples[i]));
+            const auto v = inputBlocker.process (lowCut.process (samples[i]));
             samples[i] = gain * (burning ? applyBurn (state, v) : v);
         }
+        state.lowCut = lowCut;
+        state.inputDcBlocker = inputBlocker;
     }
 
     state.clipper.processRun (samples, numSamples);
 
+    // The output filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
+    auto blocker = state.outputDcBlocker;
+    auto lowShelf = state.lowShelf;
+    auto highShelf = state.highShelf;
+    auto toneLowPass = state.toneLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto clipped = state.outputDcBlocker.process (samples[i]);
-        samples[i] = state.toneLowPass.process (state.highShelf.process (state.lowShelf.process (clipped)));
+        const auto clipped = blocker.process (samples[i]);
+        samples[i] = toneLowPass.process (highShelf.process (lowShelf.process (clipped)));
     }
+    state.outputDcBlocker = blocker;
+    state.lowShelf = lowShelf;
+    state.highShelf = highShelf;
+    state.toneLowPass = toneLowPass;
 
     state.flushTinyStates();
 }

@@ -107,21 +107,45 @@ void PedalOdx::processOversampled (StereoSample* __restrict samples, int numSamp
     auto& state = circuit;
     const StereoSample drive = driveGain;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Each pass runs its filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
     {
-        const auto x = samples[i];
-        samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
+        auto feedbackLowPass = state.feedbackLowPass;
+        auto split = state.inputSplit;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            samples[i] = feedbackLowPass.process (x + drive * (x - split.process (x)));
+        }
+        state.feedbackLowPass = feedbackLowPass;
+        state.inputSplit = split;
     }
 
     state.clipper.processRun (samples, numSamples);
 
+    auto blocker = state.dcBlocker;
+    auto clipperLowPass = state.clipperLowPass;
+    auto bassPeak = state.bassPeak;
+    auto trebleShelf = state.trebleShelf;
+    auto pushShelf = state.pushShelf;
+    auto pushPeak = state.pushPeak;
+    auto pushRamp = state.pushRamp;
+    auto outputLowPass = state.outputLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto v = state.clipperLowPass.process (state.dcBlocker.process (samples[i]));
-        const auto shaped = state.pushShelf.process (state.trebleShelf.process (state.bassPeak.process (v)));
-        const auto presence = state.pushPeak.process (shaped);
-        samples[i] = state.outputLowPass.process (shaped + (presence - shaped) * state.pushRamp.next());
+        const auto v = clipperLowPass.process (blocker.process (samples[i]));
+        const auto shaped = pushShelf.process (trebleShelf.process (bassPeak.process (v)));
+        const auto presence = pushPeak.process (shaped);
+        samples[i] = outputLowPass.process (shaped + (presence - shaped) * pushRamp.next());
     }
+    state.dcBlocker = blocker;
+    state.clipperLowPass = clipperLowPass;
+    state.bassPeak = bassPeak;
+    state.trebleShelf = trebleShelf;
+    state.pushShelf = pushShelf;
+    state.pushPeak = pushPeak;
+    state.pushRamp = pushRamp;
+    state.outputLowPass = outputLowPass;
 
     state.flushTinyStates();
 }

@@ -102,30 +102,50 @@ void PedalScream::processOversampled (StereoSample* __restrict samples, int numS
     const StereoSample focusPush = focusAmount;
     const StereoSample tone = toneAmount;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Each pass runs its filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
     {
-        const auto x = samples[i];
-        auto highPassed = x - state.inputSplit.process (x);
+        auto split = state.inputSplit;
+        auto focusBandPass = state.focusBandPass;
+        auto feedbackLowPass = state.feedbackLowPass;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            auto highPassed = x - split.process (x);
 
-        if (focusAmount > 0.0f)
-            highPassed += focusPush * state.focusBandPass.process (x);
+            if (focusAmount > 0.0f)
+                highPassed += focusPush * focusBandPass.process (x);
 
-        samples[i] = state.feedbackLowPass.process (x + drive * highPassed) + clipperBias;
+            samples[i] = feedbackLowPass.process (x + drive * highPassed) + clipperBias;
+        }
+        state.inputSplit = split;
+        state.focusBandPass = focusBandPass;
+        state.feedbackLowPass = feedbackLowPass;
     }
 
     state.clipper.processRun (samples, numSamples);
 
+    auto blocker = state.dcBlocker;
+    auto toneLowPass = state.toneLowPass;
+    auto toneBright = state.toneBright;
+    auto focusPeak = state.focusPeak;
+    auto outputLowPass = state.outputLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto v = state.dcBlocker.process (samples[i] - clipperOffset);
-        const auto dark = state.toneLowPass.process (v);
-        auto shaped = ((v - state.toneBright.process (v)) * 0.9 + 0.35 * v - dark) * tone + dark;
+        const auto v = blocker.process (samples[i] - clipperOffset);
+        const auto dark = toneLowPass.process (v);
+        auto shaped = ((v - toneBright.process (v)) * 0.9 + 0.35 * v - dark) * tone + dark;
 
         if (focus)
-            shaped = state.focusPeak.process (shaped);
+            shaped = focusPeak.process (shaped);
 
-        samples[i] = state.outputLowPass.process (shaped);
+        samples[i] = outputLowPass.process (shaped);
     }
+    state.dcBlocker = blocker;
+    state.toneLowPass = toneLowPass;
+    state.toneBright = toneBright;
+    state.focusPeak = focusPeak;
+    state.outputLowPass = outputLowPass;
 
     state.flushTinyStates();
 }

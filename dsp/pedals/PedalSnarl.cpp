@@ -122,23 +122,41 @@ void PedalSnarl::processOversampled (StereoSample* __restrict samples, int numSa
 }
 
 // Both voicings run as passes over the chunk, split at the clipper, so that each pass carries
-// only short recurrences and its samples overlap in the processor.
+// only short recurrences and its samples overlap in the processor. Each pass runs its filters on
+// local copies, which stay in registers; on the members, every sample's state would make a round
+// trip through memory.
 void PedalSnarl::processOrange (StereoSample* __restrict samples, int numSamples) noexcept
 {
     auto& state = circuit;
     const StereoSample gain = driveGain * 0.3f;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = (samples[i] - state.inputSplit.process (samples[i])) * gain;
+    {
+        auto split = state.inputSplit;
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = (samples[i] - split.process (samples[i])) * gain;
+        state.inputSplit = split;
+    }
 
     state.hardClipper.processRun (samples, numSamples);
 
+    auto clipperBlocker = state.clipperDcBlocker;
+    auto midScoop = state.midScoop;
+    auto tiltLow = state.tiltLow;
+    auto tiltHigh = state.tiltHigh;
+    auto orangeBlocker = state.orangeDcBlocker;
+    auto outputLowPass = state.outputLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto scooped = state.midScoop.process (state.clipperDcBlocker.process (samples[i]));
-        const auto tilted = state.tiltHigh.process (state.tiltLow.process (scooped));
-        samples[i] = state.outputLowPass.process (state.orangeDcBlocker.process (tilted));
+        const auto scooped = midScoop.process (clipperBlocker.process (samples[i]));
+        const auto tilted = tiltHigh.process (tiltLow.process (scooped));
+        samples[i] = outputLowPass.process (orangeBlocker.process (tilted));
     }
+    state.clipperDcBlocker = clipperBlocker;
+    state.midScoop = midScoop;
+    state.tiltLow = tiltLow;
+    state.tiltHigh = tiltHigh;
+    state.orangeDcBlocker = orangeBlocker;
+    state.outputLowPass = outputLowPass;
 }
 
 void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples) noexcept
@@ -147,20 +165,34 @@ void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples
     const StereoSample drive = driveGain;
     const StereoSample blend = toneBlend;
 
-    for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = samples[i];
-        samples[i] = state.feedbackLowPass.process (x + drive * (x - state.inputSplit.process (x)));
+        auto feedbackLowPass = state.feedbackLowPass;
+        auto split = state.inputSplit;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            samples[i] = feedbackLowPass.process (x + drive * (x - split.process (x)));
+        }
+        state.feedbackLowPass = feedbackLowPass;
+        state.inputSplit = split;
     }
 
     state.softClipper.processRun (samples, numSamples);
 
+    auto clipperBlocker = state.clipperDcBlocker;
+    auto toneLowPass = state.toneLowPass;
+    auto toneBright = state.toneBright;
+    auto outputLowPass = state.outputLowPass;
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto v = state.clipperDcBlocker.process (samples[i]);
-        const auto dark = state.toneLowPass.process (v);
-        const auto shaped = ((v - state.toneBright.process (v)) * 0.9 + 0.35 * v - dark) * blend + dark;
-        samples[i] = state.outputLowPass.process (shaped);
+        const auto v = clipperBlocker.process (samples[i]);
+        const auto dark = toneLowPass.process (v);
+        const auto shaped = ((v - toneBright.process (v)) * 0.9 + 0.35 * v - dark) * blend + dark;
+        samples[i] = outputLowPass.process (shaped);
     }
+    state.clipperDcBlocker = clipperBlocker;
+    state.toneLowPass = toneLowPass;
+    state.toneBright = toneBright;
+    state.outputLowPass = outputLowPass;
 }
 } // namespace morvak::dsp

@@ -137,8 +137,14 @@ void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSa
     const StereoSample stageGain = crunch ? 25.0 : 8.0;
     const StereoSample sustain = sustainGain;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = 6.0 * (samples[i] - state.inputCoupling.process (samples[i]));
+    // Each pass runs its filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
+    {
+        auto coupling = state.inputCoupling;
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = 6.0 * (samples[i] - coupling.process (samples[i]));
+        state.inputCoupling = coupling;
+    }
 
     if (crunch)
     {
@@ -148,26 +154,50 @@ void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSa
         state.preClipper.processRun (samples, numSamples);
     }
 
-    for (int i = 0; i < numSamples; ++i)
     {
-        const auto w = samples[i] * sustain;
-        samples[i] = stageGain * (w - state.firstCoupling.process (w));
+        auto coupling = state.firstCoupling;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = samples[i] * sustain;
+            samples[i] = stageGain * (w - coupling.process (w));
+        }
+        state.firstCoupling = coupling;
     }
 
     state.firstClipper.processRun (samples, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
     {
-        const auto e = state.firstDcBlocker.process (state.firstLowPass.process (samples[i]));
-        samples[i] = stageGain * (e - state.secondCoupling.process (e));
+        auto lowPass = state.firstLowPass;
+        auto blocker = state.firstDcBlocker;
+        auto coupling = state.secondCoupling;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto e = blocker.process (lowPass.process (samples[i]));
+            samples[i] = stageGain * (e - coupling.process (e));
+        }
+        state.firstLowPass = lowPass;
+        state.firstDcBlocker = blocker;
+        state.secondCoupling = coupling;
     }
 
     state.secondClipper.processRun (samples, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
     {
-        const auto t = state.secondDcBlocker.process (state.secondLowPass.process (samples[i]));
-        samples[i] = state.outputLowPass.process (state.outputDcBlocker.process (3.0 * state.toneStack.process (t)));
+        auto lowPass = state.secondLowPass;
+        auto blocker = state.secondDcBlocker;
+        auto toneStack = state.toneStack;
+        auto outputBlocker = state.outputDcBlocker;
+        auto outputLowPass = state.outputLowPass;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = blocker.process (lowPass.process (samples[i]));
+            samples[i] = outputLowPass.process (outputBlocker.process (3.0 * toneStack.process (t)));
+        }
+        state.secondLowPass = lowPass;
+        state.secondDcBlocker = blocker;
+        state.toneStack = toneStack;
+        state.outputDcBlocker = outputBlocker;
+        state.outputLowPass = outputLowPass;
     }
 
     state.flushTinyStates();

@@ -3,7 +3,7 @@
 Usage: /usr/bin/python3 train.py NAME --slice-seconds S --budget-seconds B [--threads N]
                                  [--pre-emphasis-weight W] [--soft-weight W] [--checkpoint PATH]
                                  [--init-from FILE.nam] [--peak-rate R] [--final-rate R]
-                                 [--seed N]
+                                 [--seed N] [--train-seconds S]
 
 The learning rate follows a cosine over the model's whole budget of training time, so a
 model trained in many slices (see run_all.py) gets one continuous schedule. The checkpoint
@@ -23,6 +23,7 @@ import torch
 
 import wavenet
 from render import DATA, OUTPUT
+from signals import SAMPLE_RATE
 
 CHECKPOINTS = os.path.join(OUTPUT, "checkpoints")
 SEGMENT = 16384          # output samples per segment; each also needs the receptive field before it
@@ -171,6 +172,9 @@ def main():
                         f"schedule (default {FINAL_RATE:g}); lower for a last fine cycle")
     parser.add_argument("--seed", type=int, default=SEED,
                         help="seed of the initial weights and of the choice of segments")
+    parser.add_argument("--train-seconds", type=float,
+                        help="train on the first S seconds of the training signal only (a target "
+                        "that answers its rhythm part unlike the rest: amp07 trains on 240 s)")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
     path = args.checkpoint or os.path.join(CHECKPOINTS, f"{args.name}.pt")
@@ -186,6 +190,9 @@ def main():
         optimizer.load_state_dict(saved["optimizer"])
         state = saved["state"]
     x_train, y_train = load_pair(args.name, "train")
+    if args.train_seconds:
+        length = int(args.train_seconds * SAMPLE_RATE)
+        x_train, y_train = x_train[:length], y_train[:length]
     if not os.path.exists(path):
         if args.init_from:
             model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])

@@ -2,6 +2,7 @@
 #include "libs/nam/src/wavenet_kernels.h"
 #include "nam/architectures.h"
 #include "nam/get_dsp.h"
+#include "processor/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -84,6 +85,23 @@ void NamNano3OneChannelPerInstructionSet (benchmark::State& state)
     runModel (state, *model, 64);
 }
 
+// A built-in amplifier model (our own capture, compiled into the plug-in) in blocks of 8 to 64: at
+// 8 a call each layer's tile is read by the next layer right after it was written.
+void NamBuiltInAmpOneChannel (benchmark::State& state)
+{
+    const auto stream = openEmbeddedResource ("amp01.nam");
+    if (stream == nullptr)
+    {
+        state.SkipWithError ("amp01.nam is not among the embedded resources");
+        return;
+    }
+    const auto modelFile = nlohmann::json::parse (stream->readEntireStreamAsString().toStdString());
+    nam::wavenet::RegisterFactory();
+    const auto model = nam::get_dsp (modelFile);
+    runModel (state, *model, static_cast<int> (state.range (0)));
+}
+
 BENCHMARK (NamNano3OneChannel)->Arg (8)->Arg (32)->Arg (64)->Arg (128)->Arg (512);
 BENCHMARK (NamNano3OneChannelPerInstructionSet)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (NamBuiltInAmpOneChannel)->Arg (8)->Arg (16)->Arg (64);
 } // namespace

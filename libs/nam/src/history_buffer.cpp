@@ -9,9 +9,12 @@ HistoryBuffer::HistoryBuffer (int numChannels, int lookback) : channels (numChan
 
 void HistoryBuffer::resize (int maxBlockSize)
 {
-    // Room for four times the history in new blocks, so moving the history back costs at most
-    // a quarter of a copied sample per sample written.
-    capacity = historyLength + std::max ({ maxBlockSize, 4 * historyLength, 1024 });
+    // Room for as much again as the history in new blocks, so moving the history back costs at
+    // most one copied sample per sample written. More room would copy less, but each row would
+    // sweep through more memory: with small blocks, between two calls the rest of the signal
+    // chain pushes the rows out of the caches, and a model's rows then come back from further
+    // away (at 8 frames a call, with four times the history, the whole processor ran slower).
+    capacity = historyLength + std::max ({ maxBlockSize, historyLength, 512 });
     rowStride = capacity + overhang;
     data.assign (static_cast<std::size_t> (rowStride) * static_cast<std::size_t> (channels), 0.0f);
     position = historyLength;

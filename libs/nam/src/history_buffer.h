@@ -9,7 +9,8 @@ namespace nam::detail
 // the `lookback` samples before it can be read as plain arrays (a tap at delay d of sample t is
 // row[t - d]) without any wrap-around. Blocks are appended at a write position that moves
 // forward; when the next block would not fit, the last `lookback` samples are moved back to the
-// start of each row, which happens at most once per 4 x `lookback` samples written.
+// start of each row, which happens at most once per `lookback` samples written (and at least
+// 512 apart).
 //
 // Each row also has `overhang` spare samples after the block, so vector kernels may run their
 // last tile past the block's end; those samples are overwritten by the next block before any

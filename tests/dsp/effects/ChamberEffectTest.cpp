@@ -137,6 +137,49 @@ TEST (ChamberEffect, TypesSetTheirDelaysAndTheShimmerLoopItsDelay)
     EXPECT_EQ (chamber.getShimmerSamplesWaiting(), 10388);
 }
 
+// The decay knob's time depends on the knob and the type in use only, not on what was set
+// before: a type change, a time set in seconds, or the same knob again.
+TEST (ChamberEffect, DecayKnobTimeDependsOnlyOnKnobAndType)
+{
+    const auto freshTime = [] (int type, float knob)
+    {
+        ChamberEffect chamber;
+        chamber.prepare (sampleRate, blockSize);
+        chamber.chooseType (type);
+        chamber.setDecay (knob);
+        return chamber.getSettings().decaySeconds;
+    };
+
+    ChamberEffect chamber;
+    chamber.prepare (sampleRate, blockSize);
+
+    struct Step
+    {
+        int type;
+        float seconds; // set in seconds before the knob; 0 for none
+        float knob;
+    };
+    const Step steps[] = {
+        { 1, 0.0f, 0.5f }, { 1, 0.0f, 0.5f }, { 2, 0.0f, 0.5f }, { 0, 0.0f, 0.5f },
+        { 0, 7.0f, 0.5f }, { 0, 0.0f, 0.9f }, { 3, 0.0f, 0.9f }, { 3, 0.3f, 0.9f },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << step.type << " knob " << step.knob);
+        chamber.chooseType (step.type);
+        if (step.seconds > 0.0f)
+        {
+            chamber.setDecaySeconds (step.seconds);
+            ASSERT_EQ (chamber.getSettings().decaySeconds, step.seconds);
+        }
+        chamber.setDecay (step.knob);
+        EXPECT_EQ (chamber.getSettings().decaySeconds, freshTime (step.type, step.knob));
+    }
+
+    EXPECT_NE (freshTime (0, 0.5f), freshTime (2, 0.5f));
+}
+
 TEST (ChamberEffect, ShimmerAddsAnOctaveAbove)
 {
     constexpr double tone = 330.0;
