@@ -1,5 +1,7 @@
 #include "dsp/pedals/PedalOdx.h"
 
+#include "dsp/pedals/PedalDriveStage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,22 +109,12 @@ void PedalOdx::processOversampled (StereoSample* __restrict samples, int numSamp
     auto& state = circuit;
     const StereoSample drive = driveGain;
 
-    // Each pass runs its filters on local copies, which stay in registers; on the members, every
-    // sample's state would make a round trip through memory.
-    {
-        auto feedbackLowPass = state.feedbackLowPass;
-        auto split = state.inputSplit;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = feedbackLowPass.process (x + drive * (x - split.process (x)));
-        }
-        state.feedbackLowPass = feedbackLowPass;
-        state.inputSplit = split;
-    }
+    runDriveStage (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive);
 
     state.clipper.processRun (samples, numSamples);
 
+    // Local copies again: on the members, every sample's state would make a round trip through
+    // memory.
     auto blocker = state.dcBlocker;
     auto clipperLowPass = state.clipperLowPass;
     auto bassPeak = state.bassPeak;

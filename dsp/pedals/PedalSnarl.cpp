@@ -1,5 +1,7 @@
 #include "dsp/pedals/PedalSnarl.h"
 
+#include "dsp/pedals/PedalDriveStage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,17 +167,7 @@ void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples
     const StereoSample drive = driveGain;
     const StereoSample blend = toneBlend;
 
-    {
-        auto feedbackLowPass = state.feedbackLowPass;
-        auto split = state.inputSplit;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = feedbackLowPass.process (x + drive * (x - split.process (x)));
-        }
-        state.feedbackLowPass = feedbackLowPass;
-        state.inputSplit = split;
-    }
+    runDriveStage (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive);
 
     state.softClipper.processRun (samples, numSamples);
 
