@@ -74,11 +74,11 @@ float CabinetStage::trimTargetOfRoad (int choice, bool ampSectionRan, float ampP
 
 float CabinetStage::pieceTrimTarget (int choice, float ampShare, float ampProfile) noexcept
 {
-    if (!lastTrimTarget || lastTrimTarget->choice != choice || lastTrimTarget->ampShare != ampShare
-        || lastTrimTarget->ampProfile != ampProfile)
-        lastTrimTarget = TrimTargetInputs { choice, ampShare, ampProfile, trimTarget (choice, ampShare, ampProfile) };
+    // The target depends on nothing but these inputs, so no reset ever forces a recomputation.
+    if (!trimTargetInputs.isUnchanged (0, { static_cast<float> (choice), ampShare, ampProfile }))
+        lastTrimTarget = trimTarget (choice, ampShare, ampProfile);
 
-    return lastTrimTarget->target;
+    return lastTrimTarget;
 }
 
 float CabinetStage::trimTargetInUse (const Engines& engines, bool ampSectionRan, float ampProfile) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dsp/blocks/UpdateCache.h"
 #include "dsp/convolution/CabinetConvolution.h"
 
 #include <array>
-#include <optional>
 
 // The audio thread's side of the cabinet: which impulse-response engine convolves the piece, the
 // level trim of each choice, and the fade out, silent switch and fade in when the choice changes.
@@ -96,12 +96,6 @@ private:
     int preparedChoice = 0;
     const Engine* engineHeard = nullptr;
 
-    struct TrimTargetInputs
-    {
-        int choice;
-        float ampShare;
-        float ampProfile;
-        float target;
-    };
-    std::optional<TrimTargetInputs> lastTrimTarget;
+    morvak::dsp::UpdateCache<3> trimTargetInputs;
+    float lastTrimTarget = 1.0f;
 };

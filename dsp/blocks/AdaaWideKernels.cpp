@@ -1,6 +1,7 @@
 #include "dsp/blocks/AdaaWideKernels.h"
 
 #include "dsp/blocks/LogCoshTable.h"
+#include "dsp/blocks/ProcessorFeatures.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define MORVAK_WIDE_ADAA_KERNELS 1
@@ -105,12 +106,6 @@ __attribute__ ((target ("avx2"))) int computeMeansWithAvx2 (double* samples,
     return done;
 }
 
-// Asked once, when the library loads, so the audio thread never waits on a first-use guard.
-const bool hasAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
 } // namespace
 #endif
 

@@ -1,5 +1,6 @@
 #include "dsp/convolution/PartitionedConvolver.h"
 
+#include "dsp/blocks/ProcessorFeatures.h"
 #include "dsp/convolution/FourLanes.h"
 #include "dsp/convolution/RealFourierTransform.h"
 
@@ -51,12 +52,6 @@ __attribute__ ((target ("avx2"))) int sumSpectraWithAvx2 (const float* latestRe,
     return b;
 }
 
-// Asked once, when the library loads, so the audio thread never waits on a first-use guard.
-const bool hasAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
 #else
 #define MORVAK_WIDE_SPECTRUM_SUMS 0
 #endif

@@ -139,12 +139,12 @@ void ChamberEffect::chooseType (int newType)
 void ChamberEffect::setDecay (float decay)
 {
     const float k = decayScale;
-    if (!lastDecayKnob || lastDecayKnob->knob != decay || lastDecayKnob->scale != k)
+    if (!decayKnobInputs.isUnchanged (0, { decay, k }))
     {
         const float g = std::pow (40.0f, std::clamp (decay, 0.0f, 1.0f));
-        lastDecayKnob = DecayKnob { decay, k, (g * 0.000625f * k + 0.25f) * g * k };
+        decayKnobSeconds = (g * 0.000625f * k + 0.25f) * g * k;
     }
-    setDecaySeconds (lastDecayKnob->seconds);
+    setDecaySeconds (decayKnobSeconds);
 }
 
 void ChamberEffect::setDecaySeconds (float seconds)

@@ -3,12 +3,12 @@
 #include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/Smoother.h"
+#include "dsp/blocks/UpdateCache.h"
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace morvak::dsp
@@ -134,15 +134,10 @@ private:
     bool widthInitialised = false;
     float decayTime = 2.0f;
     float decayScale = 1.0f;
-    // The knob and type scale of the last setDecay and the seconds they gave: the knob comes
+    // The knob and type scale of the last setDecay, and the seconds they gave: the knob comes
     // with every piece, and its power is worth keeping until one of them changes.
-    struct DecayKnob
-    {
-        float knob;
-        float scale;
-        float seconds;
-    };
-    std::optional<DecayKnob> lastDecayKnob;
+    UpdateCache<2> decayKnobInputs;
+    float decayKnobSeconds = 0.0f;
     float sizeScale = 1.0f;
     float preDelayMs = 10.0f;
     float damping = 7.7f;

@@ -1,5 +1,7 @@
 #include "dsp/pedals/PedalSoftLimit.h"
 
+#include "dsp/blocks/ProcessorFeatures.h"
+
 #include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
@@ -60,12 +62,6 @@ __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
     return done;
 }
 
-// Asked once, when the library loads, so the audio thread never waits on a first-use guard.
-const bool hasAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
 #endif
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "editor/skin/PremultipliedBlend.h"
 
+#include "dsp/blocks/ProcessorFeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -77,15 +79,6 @@ __attribute__ ((target ("avx2"))) static int blendWideAvx2 (const std::uint8_t* 
     return i;
 }
 
-static bool processorHasAvx2() noexcept
-{
-    static const bool has = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 // The products fit in 16 bits, and packing with unsigned saturation is the renderer's limit to 255.
@@ -99,7 +92,7 @@ void blendRow (const std::uint8_t* picture,
 {
     int i = 0;
 #if GRIMHALDE_BLEND_AVX2
-    if (processorHasAvx2())
+    if (morvak::dsp::hasAvx2)
         i = blendWideAvx2 (picture, pictureAlpha, background, out, count, multiplier, darken);
 #endif
 #if defined(__SSE2__)

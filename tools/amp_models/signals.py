@@ -265,7 +265,8 @@ def rhythm_part(seed, seconds):
         level = rng.choice([rng.uniform(-50.0, -24.0), rng.uniform(-24.0, -3.0),
                             rng.uniform(-6.0, -0.5)], p=[0.1, 0.4, 0.5])
         bar = event(rng, level)
-        out[position:position + len(bar)] += bar
+        end = min(len(out), position + len(bar))
+        out[position:end] += bar[:end - position]
         position += int((len(bar) / SAMPLE_RATE - rng.uniform(0.2, 0.5)) * SAMPLE_RATE)
     out = out[:total]
     peak = np.max(np.abs(out))

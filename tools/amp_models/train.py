@@ -193,6 +193,7 @@ def main():
     if args.train_seconds:
         length = int(args.train_seconds * SAMPLE_RATE)
         x_train, y_train = x_train[:length], y_train[:length]
+    x_validation, y_validation = load_pair(args.name, "validation")
     if not os.path.exists(path):
         if args.init_from:
             model.load_flat_weights(wavenet.load_nam(args.init_from)[1]["weights"])
@@ -205,11 +206,9 @@ def main():
         if args.final_rate:
             state["final_rate"] = args.final_rate
         # The starting point counts as a candidate, so a variant can only improve on it.
-        x_validation, y_validation = load_pair(args.name, "validation")
         state["best_esr"] = validation_esr(model, x_validation, y_validation)[0]
         state["best_model"] = {k: v.clone() for k, v in model.state_dict().items()}
         print(f"{args.name}: validation ESR {state['best_esr']:.4f} before training", flush=True)
-    x_validation, y_validation = load_pair(args.name, "validation")
     context = wavenet.RECEPTIVE_FIELD - 1
     rng = np.random.default_rng(args.seed + state["step"])
     slice_start = time.time()
