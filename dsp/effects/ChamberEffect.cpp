@@ -33,12 +33,33 @@ constexpr std::array<double, ChamberEffect::lineCount> baseLineSeconds { 0.0317,
                                                                          0.0593, 0.0671, 0.0797, 0.0973 };
 constexpr std::array<double, ChamberEffect::diffuserCount> baseDiffuserSeconds { 0.00471, 0.00637, 0.00913, 0.01271 };
 
-constexpr std::array<float, ChamberEffect::lineCount> inputSigns { 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f };
-constexpr std::array<float, ChamberEffect::lineCount> leftTaps { 0.5f, 0.0f, 0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f };
-constexpr std::array<float, ChamberEffect::lineCount> rightTaps { 0.0f, 0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f };
+// The samples the input side, the lines and the output side run at a time, one after the other.
+constexpr int runLength = 64;
 
 constexpr float diffuserGain = 0.62f;
 constexpr float crossFeed = 0.127f;
+
+// An allpass diffuser's line, length, delay and write index, held in locals while a piece runs.
+struct DiffuserCursor
+{
+    float* line;
+    int size;
+    int delay;
+    int write;
+};
+
+float diffuse (DiffuserCursor& diffuser, float input) noexcept
+{
+    int read = diffuser.write - diffuser.delay;
+    if (read < 0)
+        read += diffuser.size;
+
+    const float delayed = diffuser.line[read];
+    const float v = flushTiny (input + diffuserGain * delayed);
+    diffuser.line[diffuser.write] = v;
+    diffuser.write = diffuser.write + 1 < diffuser.size ? diffuser.write + 1 : 0;
+    return delayed - diffuserGain * v;
+}
 } // namespace
 
 ChamberEffect::ChamberEffect() = default;
@@ -49,13 +70,7 @@ void ChamberEffect::prepare (double newSampleRate, int newBlockSize)
     blockSize = std::max (newBlockSize, 1);
     const double fs = sampleRate;
 
-    for (int i = 0; i < lineCount; ++i)
-    {
-        lineSize[static_cast<size_t> (i)] = 8 + static_cast<int> (0.25 * fs);
-        lines[static_cast<size_t> (i)].assign (static_cast<size_t> (lineSize[static_cast<size_t> (i)]), 0.0f);
-        lineWrite[static_cast<size_t> (i)] = 0;
-        lineDampState[static_cast<size_t> (i)] = 0.0f;
-    }
+    network.prepare (8 + static_cast<int> (0.25 * fs));
 
     for (int j = 0; j < diffuserCount; ++j)
     {
@@ -114,8 +129,7 @@ void ChamberEffect::setType (int newType)
     for (int i = 0; i < lineCount; ++i)
     {
         const int delay = static_cast<int> (fs * baseLineSeconds[static_cast<size_t> (i)] * sizeScale);
-        lineDelay[static_cast<size_t> (i)] =
-            delay < 8 ? 8 : std::min (lineSize[static_cast<size_t> (i)] - static_cast<int> (0.001 * fs) - 8, delay);
+        network.setDelay (i, delay < 8 ? 8 : std::min (network.getLength() - static_cast<int> (0.001 * fs) - 8, delay));
     }
 
     for (int j = 0; j < diffuserCount; ++j)
@@ -192,8 +206,8 @@ void ChamberEffect::updateDecay()
 
     for (int i = 0; i < lineCount; ++i)
     {
-        const double length = lineDelay[static_cast<size_t> (i)];
-        lineGain[static_cast<size_t> (i)] = static_cast<float> (std::pow (10.0, -3.0 * length / (t * fs)));
+        const double length = network.getDelay (i);
+        const auto gain = static_cast<float> (std::pow (10.0, -3.0 * length / (t * fs)));
 
         // The damping pole gives the line's one-pole the extra high-frequency loss (power
         // gain l at the reference frequency) that shortens the decay there to highDecay.
@@ -206,7 +220,7 @@ void ChamberEffect::updateDecay()
             const double p = (u - std::sqrt (std::max (u * u - m * m, 0.0))) / m;
             pole = p < 0.0 ? 0.0f : static_cast<float> (std::min (p, 0.99));
         }
-        lineDamping[static_cast<size_t> (i)] = pole;
+        network.setDecay (i, gain, pole);
     }
 }
 
@@ -225,12 +239,7 @@ void ChamberEffect::setTone (float tone)
 
 void ChamberEffect::reset()
 {
-    for (int i = 0; i < lineCount; ++i)
-    {
-        std::fill (lines[static_cast<size_t> (i)].begin(), lines[static_cast<size_t> (i)].end(), 0.0f);
-        lineWrite[static_cast<size_t> (i)] = 0;
-        lineDampState[static_cast<size_t> (i)] = 0.0f;
-    }
+    network.clear();
 
     for (int j = 0; j < diffuserCount; ++j)
     {
@@ -292,40 +301,6 @@ void ChamberEffect::setShimmerRunning (bool running)
     shimmerRunning = running;
 }
 
-float ChamberEffect::readLine (int index, double modulation) const noexcept
-{
-    const auto i = static_cast<size_t> (index);
-    const int size = lineSize[i];
-    double position = static_cast<double> (lineWrite[i]) - (static_cast<double> (lineDelay[i]) + modulation);
-    while (position < 0.0)
-        position += size;
-
-    int k = static_cast<int> (position);
-    const auto fraction = static_cast<float> (position - k);
-    if (k >= size)
-        k -= size;
-    const int next = k + 1 < size ? k + 1 : 0;
-
-    const float a = lines[i][static_cast<size_t> (k)];
-    return a + (lines[i][static_cast<size_t> (next)] - a) * fraction;
-}
-
-float ChamberEffect::diffuse (int index, float input) noexcept
-{
-    const auto j = static_cast<size_t> (index);
-    auto& line = diffusers[j];
-    const int size = diffuserSize[j];
-    int read = diffuserWrite[j] - diffuserDelay[j];
-    if (read < 0)
-        read += size;
-
-    const float delayed = line[static_cast<size_t> (read)];
-    const float v = flushTiny (input + diffuserGain * delayed);
-    line[static_cast<size_t> (diffuserWrite[j])] = v;
-    diffuserWrite[j] = diffuserWrite[j] + 1 < size ? diffuserWrite[j] + 1 : 0;
-    return delayed - diffuserGain * v;
-}
-
 void ChamberEffect::runShimmerBlock (int count) noexcept
 {
     float* samples = shimmerBuffer.data();
@@ -381,9 +356,8 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     ChamberModulation modulation;
     modulation.start (lfoPhase, lfoStep);
 
-    // The glides, filters and damping states run on local copies, which stay in registers: the
-    // lines' stores could otherwise alias the members, and each sample would wait on its state's
-    // round trip.
+    // The glides and filters run on local copies, which stay in registers: the lines' stores
+    // could otherwise alias the members, and each sample would wait on its state's round trip.
     auto localBlend = blend;
     auto localFade = fade;
     auto localWidth = width;
@@ -392,94 +366,95 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     auto localToneLowPass = toneLowPass;
     auto localOutputLowPass = outputLowPass;
     auto localDcBlocker = dcBlocker;
-    auto localLineDampState = lineDampState;
+    std::array<DiffuserCursor, diffuserCount> cursors {};
+    for (size_t j = 0; j < cursors.size(); ++j)
+        cursors[j] = { diffusers[j].data(), diffuserSize[j], diffuserDelay[j], diffuserWrite[j] };
+
+    // Each run goes through the input side (pre-delay, shimmer return, diffusers), then the
+    // eight lines, then the output side: the lines take the run in one call, in their wide
+    // form where the processor has one.
+    std::array<float, runLength> diffused;
+    std::array<double, runLength> firstOffset;
+    std::array<double, runLength> secondOffset;
+    std::array<float, runLength> left;
+    std::array<float, runLength> right;
 
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int count = std::min (blockSize, numSamples - start);
 
-        for (int n = 0; n < count; ++n)
+        for (int runStart = 0; runStart < count; runStart += runLength)
         {
-            const int i = start + n;
-            const float blendNow = localBlend.step (blendTarget);
-            const float fadeNow = localFade.step (fadeTarget);
-            const float widthNow = localWidth.step (widthGoal);
-            const float shimmerNow = localShimmerAmount.step (shimmerTarget);
+            const int runCount = std::min (runLength, count - runStart);
 
-            const float x0 = out0[i];
-            const float x1 = out1 != nullptr ? out1[i] : x0;
-            const float h = localInputHighPass.process ((x0 + x1) * 0.5f);
-
-            int preDelayRead = preDelayWrite - preDelayLength;
-            if (preDelayRead < 0)
-                preDelayRead += preDelaySize;
-            const float p = preDelay[static_cast<size_t> (preDelayRead)];
-            preDelay[static_cast<size_t> (preDelayWrite)] = flushTiny (h);
-            preDelayWrite = preDelayWrite + 1 < preDelaySize ? preDelayWrite + 1 : 0;
-
-            float k = 0.0f;
-            if (shimmerRunning && shimmerRingCount >= 1)
+            for (int r = 0; r < runCount; ++r)
             {
-                k = shimmerRing[static_cast<size_t> (shimmerRingRead)] * shimmerFeedback * shimmerNow;
-                shimmerRingRead = shimmerRingRead + 1 < shimmerRingSize ? shimmerRingRead + 1 : 0;
-                --shimmerRingCount;
+                const int i = start + runStart + r;
+                const float shimmerNow = localShimmerAmount.step (shimmerTarget);
+                const float x0 = out0[i];
+                const float x1 = out1 != nullptr ? out1[i] : x0;
+                const float h = localInputHighPass.process ((x0 + x1) * 0.5f);
+
+                int preDelayRead = preDelayWrite - preDelayLength;
+                if (preDelayRead < 0)
+                    preDelayRead += preDelaySize;
+                const float p = preDelay[static_cast<size_t> (preDelayRead)];
+                preDelay[static_cast<size_t> (preDelayWrite)] = flushTiny (h);
+                preDelayWrite = preDelayWrite + 1 < preDelaySize ? preDelayWrite + 1 : 0;
+
+                float k = 0.0f;
+                if (shimmerRunning && shimmerRingCount >= 1)
+                {
+                    k = shimmerRing[static_cast<size_t> (shimmerRingRead)] * shimmerFeedback * shimmerNow;
+                    shimmerRingRead = shimmerRingRead + 1 < shimmerRingSize ? shimmerRingRead + 1 : 0;
+                    --shimmerRingCount;
+                }
+
+                float w = p + k;
+                for (auto& cursor : cursors)
+                    w = diffuse (cursor, w);
+                diffused[static_cast<size_t> (r)] = w;
+
+                modulation.advance (lfoPhase);
+                firstOffset[static_cast<size_t> (r)] = modulation.first() * modulationDepth;
+                secondOffset[static_cast<size_t> (r)] = modulation.second() * modulationDepth;
             }
 
-            float w = p + k;
-            for (int j = 0; j < diffuserCount; ++j)
-                w = diffuse (j, w);
+            network.run (diffused.data(), firstOffset.data(), secondOffset.data(), left.data(), right.data(), runCount);
 
-            modulation.advance (lfoPhase);
-
-            std::array<float, lineCount> o {};
-            float sum = 0.0f;
-            for (int line = 0; line < lineCount; ++line)
+            for (int r = 0; r < runCount; ++r)
             {
-                double offset = 0.0;
-                if (line == 1)
-                    offset = modulation.first() * modulationDepth;
-                else if (line == 5)
-                    offset = modulation.second() * modulationDepth;
-                o[static_cast<size_t> (line)] = readLine (line, offset);
-                sum += o[static_cast<size_t> (line)];
+                const int i = start + runStart + r;
+                const auto ri = static_cast<size_t> (r);
+                const float blendNow = localBlend.step (blendTarget);
+                const float fadeNow = localFade.step (fadeTarget);
+                const float widthNow = localWidth.step (widthGoal);
+                const float x0 = out0[i];
+                const float x1 = out1 != nullptr ? out1[i] : x0;
+
+                if (shimmerRunning)
+                    shimmerBuffer[static_cast<size_t> (runStart + r)] = (left[ri] + right[ri]) * 0.5f;
+
+                std::array<float, 2> wet {};
+                const std::array<float, 2> matrixed { left[ri] + crossFeed * right[ri],
+                                                      right[ri] + crossFeed * left[ri] };
+                for (int c = 0; c < 2; ++c)
+                {
+                    const auto ci = static_cast<size_t> (c);
+                    const float a = localToneLowPass[ci].process (matrixed[ci]);
+                    auto& onePole = localOutputLowPass[ci];
+                    onePole.state = flushTiny (onePole.state + onePole.coefficient * (a - onePole.state));
+                    wet[ci] = localDcBlocker[ci].process (onePole.state) * outputGain;
+                }
+
+                const float mid = (wet[0] + wet[1]) * 0.5f;
+                const float wetLeft = mid + widthNow * (wet[0] - mid);
+                const float wetRight = mid + widthNow * (wet[1] - mid);
+
+                out0[i] = fadeNow * (blendNow * wetLeft + x0) + (1.0f - fadeNow) * x0;
+                if (out1 != nullptr)
+                    out1[i] = fadeNow * (blendNow * wetRight + x1) + (1.0f - fadeNow) * x1;
             }
-
-            // Householder feedback (I - 2/N), per-line decay gain and damping.
-            float left = 0.0f;
-            float right = 0.0f;
-            for (int line = 0; line < lineCount; ++line)
-            {
-                const auto l = static_cast<size_t> (line);
-                const float e = (o[l] - 0.25f * sum) * lineGain[l];
-                localLineDampState[l] = flushTiny (e + lineDamping[l] * (localLineDampState[l] - e));
-                lines[l][static_cast<size_t> (lineWrite[l])] = flushTiny (w * inputSigns[l] + localLineDampState[l]);
-                lineWrite[l] = lineWrite[l] + 1 < lineSize[l] ? lineWrite[l] + 1 : 0;
-
-                left += leftTaps[l] * o[l];
-                right += rightTaps[l] * o[l];
-            }
-
-            if (shimmerRunning)
-                shimmerBuffer[static_cast<size_t> (n)] = (left + right) * 0.5f;
-
-            std::array<float, 2> wet {};
-            const std::array<float, 2> matrixed { left + crossFeed * right, right + crossFeed * left };
-            for (int c = 0; c < 2; ++c)
-            {
-                const auto ci = static_cast<size_t> (c);
-                const float a = localToneLowPass[ci].process (matrixed[ci]);
-                auto& onePole = localOutputLowPass[ci];
-                onePole.state = flushTiny (onePole.state + onePole.coefficient * (a - onePole.state));
-                wet[ci] = localDcBlocker[ci].process (onePole.state) * outputGain;
-            }
-
-            const float mid = (wet[0] + wet[1]) * 0.5f;
-            const float wetLeft = mid + widthNow * (wet[0] - mid);
-            const float wetRight = mid + widthNow * (wet[1] - mid);
-
-            out0[i] = fadeNow * (blendNow * wetLeft + x0) + (1.0f - fadeNow) * x0;
-            if (out1 != nullptr)
-                out1[i] = fadeNow * (blendNow * wetRight + x1) + (1.0f - fadeNow) * x1;
         }
 
         if (shimmerRunning)
@@ -494,7 +469,8 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     toneLowPass = localToneLowPass;
     outputLowPass = localOutputLowPass;
     dcBlocker = localDcBlocker;
-    lineDampState = localLineDampState;
+    for (size_t j = 0; j < cursors.size(); ++j)
+        diffuserWrite[j] = cursors[j].write;
 }
 
 } // namespace morvak::dsp

@@ -4,6 +4,7 @@
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/Smoother.h"
 #include "dsp/blocks/UpdateCache.h"
+#include "dsp/effects/ChamberLines.h"
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -23,7 +24,7 @@ namespace morvak::dsp
 class ChamberEffect
 {
 public:
-    static constexpr int lineCount = 8;
+    static constexpr int lineCount = ChamberLines::lineCount;
     static constexpr int diffuserCount = 4;
 
     // What the plain values were mapped to.
@@ -65,7 +66,7 @@ public:
     Settings getSettings() const noexcept { return { type, decayTime, blendTarget, shimmerTarget }; }
 
     // The delay of one of the eight lines in samples, as the room type sets it.
-    int getLineDelay (int line) const noexcept { return lineDelay[static_cast<size_t> (line)]; }
+    int getLineDelay (int line) const noexcept { return network.getDelay (line); }
 
     // The on/off fade, 0 (off) to 1 (fully on).
     float getFade() const noexcept { return fade.getCurrent(); }
@@ -87,20 +88,12 @@ private:
     void setType (int newType);
     void updateDecay();
     void resetShimmer();
-    float readLine (int index, double modulation) const noexcept;
-    float diffuse (int index, float input) noexcept;
     void runShimmerBlock (int count) noexcept;
     void setShimmerRunning (bool running);
 
     double sampleRate = 48000.0;
     int blockSize = 512;
-    std::array<std::vector<float>, lineCount> lines;
-    std::array<int, lineCount> lineSize {};
-    std::array<int, lineCount> lineWrite {};
-    std::array<int, lineCount> lineDelay {};
-    std::array<float, lineCount> lineGain {};
-    std::array<float, lineCount> lineDamping {};
-    std::array<float, lineCount> lineDampState {};
+    ChamberLines network;
     std::array<std::vector<float>, diffuserCount> diffusers;
     std::array<int, diffuserCount> diffuserSize {};
     std::array<int, diffuserCount> diffuserWrite {};

@@ -7,7 +7,6 @@ namespace morvak::dsp
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
 constexpr double secondRate = 1.37;
 constexpr double secondOffset = 1.0;
 } // namespace
@@ -20,25 +19,6 @@ void ChamberModulation::start (double phase, double step) noexcept
     secondStepSine = std::sin (secondRate * step);
     secondStepCosine = std::cos (secondRate * step);
     setFrom (phase);
-}
-
-void ChamberModulation::advance (double& phase) noexcept
-{
-    phase += phaseStep;
-    if (phase > twoPi)
-    {
-        phase -= twoPi;
-        setFrom (phase);
-        return;
-    }
-
-    const double s1 = firstSine * firstStepCosine + firstCosine * firstStepSine;
-    firstCosine = firstCosine * firstStepCosine - firstSine * firstStepSine;
-    firstSine = s1;
-
-    const double s2 = secondSine * secondStepCosine + secondCosine * secondStepSine;
-    secondCosine = secondCosine * secondStepCosine - secondSine * secondStepSine;
-    secondSine = s2;
 }
 
 void ChamberModulation::setFrom (double phase) noexcept

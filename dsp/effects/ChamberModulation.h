@@ -17,7 +17,25 @@ public:
     void start (double phase, double step) noexcept;
 
     // Advances phase by one step (wrapping it as the reverb does) and both sines with it.
-    void advance (double& phase) noexcept;
+    void advance (double& phase) noexcept
+    {
+        constexpr double twoPi = 6.283185307179586;
+        phase += phaseStep;
+        if (phase > twoPi)
+        {
+            phase -= twoPi;
+            setFrom (phase);
+            return;
+        }
+
+        const double s1 = firstSine * firstStepCosine + firstCosine * firstStepSine;
+        firstCosine = firstCosine * firstStepCosine - firstSine * firstStepSine;
+        firstSine = s1;
+
+        const double s2 = secondSine * secondStepCosine + secondCosine * secondStepSine;
+        secondCosine = secondCosine * secondStepCosine - secondSine * secondStepSine;
+        secondSine = s2;
+    }
 
     double first() const noexcept { return firstSine; }
     double second() const noexcept { return secondSine; }
