@@ -1,9 +1,14 @@
 #include "dsp/effects/ChamberEffect.h"
 
+#include "dsp/blocks/GlideRun.h"
 #include "dsp/effects/ChamberModulation.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace morvak::dsp
 {
@@ -59,6 +64,45 @@ float diffuse (DiffuserCursor& diffuser, float input) noexcept
     diffuser.line[diffuser.write] = v;
     diffuser.write = diffuser.write + 1 < diffuser.size ? diffuser.write + 1 : 0;
     return delayed - diffuserGain * v;
+}
+
+// A run of samples through one diffuser, in place. Four samples at a time read four delayed
+// values that were all written before the first of them when the delay is at least four; then
+// the four lanes do what four calls of diffuse would. A group whose read or write would cross
+// the line's end goes sample by sample.
+void diffuseRun (DiffuserCursor& diffuser, float* samples, int count) noexcept
+{
+    int n = 0;
+#if defined(__x86_64__)
+    if (diffuser.delay >= 4)
+    {
+        const __m128 gain = _mm_set1_ps (diffuserGain);
+        const __m128 magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const __m128 tiny = _mm_set1_ps (1.0e-20f);
+        for (; n + 4 <= count; n += 4)
+        {
+            int read = diffuser.write - diffuser.delay;
+            if (read < 0)
+                read += diffuser.size;
+
+            if (read + 4 > diffuser.size || diffuser.write + 4 > diffuser.size)
+            {
+                for (int i = n; i < n + 4; ++i)
+                    samples[i] = diffuse (diffuser, samples[i]);
+                continue;
+            }
+
+            const __m128 delayed = _mm_loadu_ps (diffuser.line + read);
+            const __m128 sum = _mm_add_ps (_mm_loadu_ps (samples + n), _mm_mul_ps (gain, delayed));
+            const __m128 v = _mm_andnot_ps (_mm_cmplt_ps (_mm_and_ps (sum, magnitudeMask), tiny), sum);
+            _mm_storeu_ps (diffuser.line + diffuser.write, v);
+            _mm_storeu_ps (samples + n, _mm_sub_ps (delayed, _mm_mul_ps (gain, v)));
+            diffuser.write = diffuser.write + 4 < diffuser.size ? diffuser.write + 4 : 0;
+        }
+    }
+#endif
+    for (; n < count; ++n)
+        samples[n] = diffuse (diffuser, samples[n]);
 }
 } // namespace
 
@@ -370,9 +414,10 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     for (size_t j = 0; j < cursors.size(); ++j)
         cursors[j] = { diffusers[j].data(), diffuserSize[j], diffuserDelay[j], diffuserWrite[j] };
 
-    // Each run goes through the input side (pre-delay, shimmer return, diffusers), then the
-    // eight lines, then the output side: the lines take the run in one call, in their wide
-    // form where the processor has one.
+    // Each run goes through the input side (pre-delay and shimmer return, then each diffuser
+    // over the whole run: a diffuser reads only samples it wrote before, so it may run ahead of
+    // the next), then the eight lines, then the output side: the lines take the run in one
+    // call, in their wide form where the processor has one.
     std::array<float, runLength> diffused;
     std::array<double, runLength> firstOffset;
     std::array<double, runLength> secondOffset;
@@ -386,11 +431,15 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
         for (int runStart = 0; runStart < count; runStart += runLength)
         {
             const int runCount = std::min (runLength, count - runStart);
+            GlideRun shimmerGlide (localShimmerAmount, shimmerTarget);
+            GlideRun blendGlide (localBlend, blendTarget);
+            GlideRun fadeGlide (localFade, fadeTarget);
+            GlideRun widthGlide (localWidth, widthGoal);
 
             for (int r = 0; r < runCount; ++r)
             {
                 const int i = start + runStart + r;
-                const float shimmerNow = localShimmerAmount.step (shimmerTarget);
+                const float shimmerNow = shimmerGlide.step();
                 const float x0 = out0[i];
                 const float x1 = out1 != nullptr ? out1[i] : x0;
                 const float h = localInputHighPass.process ((x0 + x1) * 0.5f);
@@ -410,25 +459,24 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
                     --shimmerRingCount;
                 }
 
-                float w = p + k;
-                for (auto& cursor : cursors)
-                    w = diffuse (cursor, w);
-                diffused[static_cast<size_t> (r)] = w;
+                diffused[static_cast<size_t> (r)] = p + k;
 
                 modulation.advance (lfoPhase);
                 firstOffset[static_cast<size_t> (r)] = modulation.first() * modulationDepth;
                 secondOffset[static_cast<size_t> (r)] = modulation.second() * modulationDepth;
             }
 
+            for (auto& cursor : cursors)
+                diffuseRun (cursor, diffused.data(), runCount);
             network.run (diffused.data(), firstOffset.data(), secondOffset.data(), left.data(), right.data(), runCount);
 
             for (int r = 0; r < runCount; ++r)
             {
                 const int i = start + runStart + r;
                 const auto ri = static_cast<size_t> (r);
-                const float blendNow = localBlend.step (blendTarget);
-                const float fadeNow = localFade.step (fadeTarget);
-                const float widthNow = localWidth.step (widthGoal);
+                const float blendNow = blendGlide.step();
+                const float fadeNow = fadeGlide.step();
+                const float widthNow = widthGlide.step();
                 const float x0 = out0[i];
                 const float x1 = out1 != nullptr ? out1[i] : x0;
 

@@ -145,6 +145,13 @@ __attribute__ ((target ("avx2"))) inline __m256 flushTinyLanes (__m256 v) noexce
     return _mm256_andnot_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0e-20f), _CMP_LT_OQ), v);
 }
 
+// (first[0], first[1], second[0], second[1]).
+__attribute__ ((target ("avx2"))) inline __m128 loadPairs (const float* first, const float* second) noexcept
+{
+    const __m128 low = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (first)));
+    return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (second));
+}
+
 // Lane l of values to at[l * stride].
 __attribute__ ((target ("avx2"))) inline void storeLanes (float* at, int stride, __m256 values) noexcept
 {
@@ -199,8 +206,18 @@ __attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (const float* i
         fraction = _mm256_blend_ps (fraction, _mm256_set1_ps (second.fraction), 1 << secondModulated);
 
         const __m256i where = _mm256_add_epi32 (k, lineStarts);
-        const __m256 a = _mm256_i32gather_ps (base, where, 4);
-        const __m256 b = _mm256_i32gather_ps (base + 1, where, 4);
+        alignas (32) std::array<int, lineCount> read;
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (read.data()), where);
+        const __m256 pairs0145 =
+            _mm256_insertf128_ps (_mm256_castps128_ps256 (loadPairs (base + read[0], base + read[1])),
+                                  loadPairs (base + read[4], base + read[5]),
+                                  1);
+        const __m256 pairs2367 =
+            _mm256_insertf128_ps (_mm256_castps128_ps256 (loadPairs (base + read[2], base + read[3])),
+                                  loadPairs (base + read[6], base + read[7]),
+                                  1);
+        const __m256 a = _mm256_shuffle_ps (pairs0145, pairs2367, 0x88);
+        const __m256 b = _mm256_shuffle_ps (pairs0145, pairs2367, 0xdd);
         const __m256 o = _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), fraction));
 
         // The sum and both taps add up line by line, in line order, as the portable form does:
