@@ -1,5 +1,7 @@
 #include "dsp/effects/EchoEffect.h"
 
+#include "dsp/blocks/GlideRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,7 +146,7 @@ void EchoEffect::setStereo (bool shouldBeStereo) noexcept
     }
 }
 
-float EchoEffect::readLine (int channel, double delay) const noexcept
+inline float EchoEffect::readLine (int channel, double delay) const noexcept
 {
     const auto& line = lines[static_cast<size_t> (channel)];
     double position = static_cast<double> (writeIndex[static_cast<size_t> (channel)]) - delay;
@@ -161,7 +163,7 @@ float EchoEffect::readLine (int channel, double delay) const noexcept
     return a + (line[static_cast<size_t> (next)] - a) * fraction;
 }
 
-float EchoEffect::saturate (int channel, float feedbackSignal) noexcept
+inline float EchoEffect::saturate (int channel, float feedbackSignal) noexcept
 {
     // First-order antiderivative anti-aliasing of tanh on half the feedback signal.
     auto& state = saturator[static_cast<size_t> (channel)];
@@ -208,64 +210,73 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
     auto localToneHighPass = toneHighPass;
     auto localToneLowPass = toneLowPass;
     auto localDcBlocker = dcBlocker;
-
-    for (int i = 0; i < numSamples; ++i)
+    // The runs leave the glides as their steps would before the glides are stored back.
     {
-        const float delaySamples = localDelaySmoothing.step (delayTarget);
-        const float fb = localFeedbackSmoothing.step (feedbackTarget);
-        const float mix = localMixSmoothing.step (mixTarget);
-        const float fade = localFadeSmoothing.step (fadeTarget);
-        const float p = localPingPongSmoothing.step (pingPongGoal);
+        GlideRun delayGlide (localDelaySmoothing, delayTarget);
+        GlideRun feedbackGlide (localFeedbackSmoothing, feedbackTarget);
+        GlideRun mixGlide (localMixSmoothing, mixTarget);
+        GlideRun fadeGlide (localFadeSmoothing, fadeTarget);
+        GlideRun pingPongGlide (localPingPongSmoothing, pingPongGoal);
 
-        const double delay = delaySamples < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delaySamples));
-
-        const float x0 = out0[i];
-        const float x1 = out1 != nullptr ? out1[i] : 0.0f;
-
-        std::array<float, 2> wet {};
-        for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
         {
-            const float raw = readLine (c, delay);
-            const float h = localToneHighPass[static_cast<size_t> (c)].process (raw);
-            const float l = localToneLowPass[static_cast<size_t> (c)].process (h);
-            // At full ping-pong the second channel's echo is its line's unfiltered output: each
-            // round trip through both lines is filtered once, in the first line.
-            wet[static_cast<size_t> (c)] = c == 0 ? l : l + p * (raw - l);
-        }
+            const float delaySamples = delayGlide.step();
+            const float fb = feedbackGlide.step();
+            const float mix = mixGlide.step();
+            const float fade = fadeGlide.step();
+            const float p = pingPongGlide.step();
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            float u = 0.0f;
-            float s = 0.0f;
+            const double delay =
+                delaySamples < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delaySamples));
 
-            if (numChannels == 1)
+            const float x0 = out0[i];
+            const float x1 = out1 != nullptr ? out1[i] : 0.0f;
+
+            std::array<float, 2> wet {};
+            for (int c = 0; c < numChannels; ++c)
             {
-                u = x0;
-                s = fb * wet[0];
+                const float raw = readLine (c, delay);
+                const float h = localToneHighPass[static_cast<size_t> (c)].process (raw);
+                const float l = localToneLowPass[static_cast<size_t> (c)].process (h);
+                // At full ping-pong the second channel's echo is its line's unfiltered output: each
+                // round trip through both lines is filtered once, in the first line.
+                wet[static_cast<size_t> (c)] = c == 0 ? l : l + p * (raw - l);
             }
-            else
+
+            for (int c = 0; c < numChannels; ++c)
             {
-                const float mono = (x0 + x1) * 0.5f;
-                if (stereo)
-                    u = c == 0 ? x0 + p * (mono - x0) : (1.0f - p) * x1;
+                float u = 0.0f;
+                float s = 0.0f;
+
+                if (numChannels == 1)
+                {
+                    u = x0;
+                    s = fb * wet[0];
+                }
                 else
-                    u = mono;
+                {
+                    const float mono = (x0 + x1) * 0.5f;
+                    if (stereo)
+                        u = c == 0 ? x0 + p * (mono - x0) : (1.0f - p) * x1;
+                    else
+                        u = mono;
 
-                const float own = fb * wet[static_cast<size_t> (c)];
-                const float cross = c == 0 ? fb * wet[1] : wet[0];
-                s = own + p * (cross - own);
+                    const float own = fb * wet[static_cast<size_t> (c)];
+                    const float cross = c == 0 ? fb * wet[1] : wet[0];
+                    s = own + p * (cross - own);
+                }
+
+                const float y = localDcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
+
+                auto& line = lines[static_cast<size_t> (c)];
+                auto& write = writeIndex[static_cast<size_t> (c)];
+                line[static_cast<size_t> (write)] = flushTiny (y + u);
+                write = write + 1 < lineLength ? write + 1 : 0;
+
+                const float x = c == 0 ? x0 : x1;
+                float* out = c == 0 ? out0 : out1;
+                out[i] = fade * (mix * wet[static_cast<size_t> (c)] + x) + (1.0f - fade) * x;
             }
-
-            const float y = localDcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
-
-            auto& line = lines[static_cast<size_t> (c)];
-            auto& write = writeIndex[static_cast<size_t> (c)];
-            line[static_cast<size_t> (write)] = flushTiny (y + u);
-            write = write + 1 < lineLength ? write + 1 : 0;
-
-            const float x = c == 0 ? x0 : x1;
-            float* out = c == 0 ? out0 : out1;
-            out[i] = fade * (mix * wet[static_cast<size_t> (c)] + x) + (1.0f - fade) * x;
         }
     }
 
