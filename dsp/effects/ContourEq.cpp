@@ -1,10 +1,16 @@
 #include "dsp/effects/ContourEq.h"
 
+#include "dsp/blocks/DenormalGuard.h"
+#include "dsp/blocks/GlideRun.h"
 #include "dsp/effects/ContourWeighting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace morvak::dsp
 {
@@ -21,19 +27,41 @@ double powerResponse (const BiquadCoefficients& s, double w)
     const double denominatorPower = std::norm (denominator);
     return denominatorPower > 1.0e-20 ? std::norm (numerator) / denominatorPower : 1.0;
 }
+
+#if defined(__x86_64__)
+// flushTiny on every lane.
+inline __m128 flushTinyLanes (__m128 v) noexcept
+{
+    const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1.0e-20f)), v);
+}
+#endif
 } // namespace
+
+void ContourEq::StereoSection::setCoefficients (const BiquadCoefficients& c) noexcept
+{
+    b0 = static_cast<float> (c.b0);
+    b1 = static_cast<float> (c.b1);
+    b2 = static_cast<float> (c.b2);
+    a1 = static_cast<float> (c.a1);
+    a2 = static_cast<float> (c.a2);
+}
+
+BiquadCoefficients ContourEq::StereoSection::getCoefficients() const noexcept
+{
+    return { static_cast<double> (b0),
+             static_cast<double> (b1),
+             static_cast<double> (b2),
+             static_cast<double> (a1),
+             static_cast<double> (a2) };
+}
 
 void ContourEq::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    for (auto& channel : sections)
-        for (int b = 0; b < bandCount; ++b)
-        {
-            auto& section = channel[static_cast<size_t> (b)];
-            section.setCoefficients (
-                BiquadCoefficients::peaking (bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0, sampleRate));
-            section.reset();
-        }
+    for (int b = 0; b < bandCount; ++b)
+        sections[static_cast<size_t> (b)].setCoefficients (
+            BiquadCoefficients::peaking (bandFrequencies[static_cast<size_t> (b)], bandQ, 0.0, sampleRate));
 
     fade.setCoefficient (Smoother<float>::coefficientFor (0.008, sampleRate));
     bandGain.fill (0.0f);
@@ -44,9 +72,11 @@ void ContourEq::prepare (double newSampleRate)
 
 void ContourEq::reset()
 {
-    for (auto& channel : sections)
-        for (auto& section : channel)
-            section.reset();
+    for (auto& section : sections)
+    {
+        section.s1.fill (0.0f);
+        section.s2.fill (0.0f);
+    }
 
     fade.setCurrent (0.0f);
 }
@@ -62,7 +92,7 @@ void ContourEq::updateCompensation()
         double product = 1.0;
         for (int b = 0; b < bandCount; ++b)
             if (bandActive[static_cast<size_t> (b)])
-                product *= powerResponse (sections[0][static_cast<size_t> (b)].getCoefficients(), w);
+                product *= powerResponse (sections[static_cast<size_t> (b)].getCoefficients(), w);
         power[static_cast<size_t> (i)] = product;
     }
 
@@ -88,8 +118,7 @@ void ContourEq::setBandGain (int band, float gainDb)
     bandGain[index] = gain;
     bandActive[index] = std::abs (gain) > 0.05f;
     const auto coefficients = BiquadCoefficients::peaking (bandFrequencies[index], bandQ, gain, sampleRate);
-    for (auto& channel : sections)
-        channel[index].setCoefficients (coefficients);
+    sections[index].setCoefficients (coefficients);
     updateCompensation();
 }
 
@@ -115,26 +144,93 @@ void ContourEq::process (juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    std::array<float*, 2> channels { buffer.getWritePointer (0),
-                                     numChannels == 2 ? buffer.getWritePointer (1) : nullptr };
+    if (numChannels == 2)
+        runSections<true> (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, fadeTarget);
+    else
+        runSections<false> (buffer.getWritePointer (0), nullptr, numSamples, fadeTarget);
+}
+
+template <bool stereo>
+void ContourEq::runSections (float* left, float* right, int numSamples, float fadeTarget) noexcept
+{
+    std::array<size_t, bandCount> active {};
+    size_t activeCount = 0;
+    for (size_t b = 0; b < bandActive.size(); ++b)
+        if (bandActive[b])
+            active[activeCount++] = b;
+
+    GlideRun fadeGlide (fade, fadeTarget);
+
+#if defined(__x86_64__)
+    // Each lane forms the sums of a one-channel section: y = b0 x + s1, then
+    // s1 = (b1 x - a1 y) + s2 and s2 = b2 x - a2 y, each state cleared when tiny.
+    struct Lanes
+    {
+        __m128 b0, b1, b2, a1, a2, s1, s2;
+    };
+    std::array<Lanes, bandCount> lanes;
+    for (size_t k = 0; k < activeCount; ++k)
+    {
+        const auto& section = sections[active[k]];
+        lanes[k] = { _mm_set1_ps (section.b0),       _mm_set1_ps (section.b1), _mm_set1_ps (section.b2),
+                     _mm_set1_ps (section.a1),       _mm_set1_ps (section.a2), _mm_load_ps (section.s1.data()),
+                     _mm_load_ps (section.s2.data()) };
+    }
+    const __m128 compensation = _mm_set1_ps (compensationGain);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float fadeNow = fade.step (fadeTarget);
-
-        for (int c = 0; c < numChannels; ++c)
+        const float fadeNow = fadeGlide.step();
+        const __m128 dry =
+            stereo ? _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)) : _mm_load_ss (left + i);
+        __m128 x = dry;
+        for (size_t k = 0; k < activeCount; ++k)
         {
-            float* samples = channels[static_cast<size_t> (c)];
+            auto& l = lanes[k];
+            const __m128 y = _mm_add_ps (_mm_mul_ps (l.b0, x), l.s1);
+            l.s1 = flushTinyLanes (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (l.b1, x), _mm_mul_ps (l.a1, y)), l.s2));
+            l.s2 = flushTinyLanes (_mm_sub_ps (_mm_mul_ps (l.b2, x), _mm_mul_ps (l.a2, y)));
+            x = y;
+        }
+
+        const __m128 wet = _mm_mul_ps (x, compensation);
+        const __m128 mixed =
+            _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.0f - fadeNow), dry), _mm_mul_ps (_mm_set1_ps (fadeNow), wet));
+        _mm_store_ss (left + i, mixed);
+        if constexpr (stereo)
+            _mm_store_ss (right + i, _mm_shuffle_ps (mixed, mixed, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (size_t k = 0; k < activeCount; ++k)
+    {
+        // With the left channel alone only the first lane ran; the right keeps its states.
+        auto& section = sections[active[k]];
+        const auto& l = lanes[k];
+        _mm_store_ps (section.s1.data(), stereo ? l.s1 : _mm_move_ss (_mm_load_ps (section.s1.data()), l.s1));
+        _mm_store_ps (section.s2.data(), stereo ? l.s2 : _mm_move_ss (_mm_load_ps (section.s2.data()), l.s2));
+    }
+#else
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float fadeNow = fadeGlide.step();
+        for (size_t c = 0; c < (stereo ? 2u : 1u); ++c)
+        {
+            float* samples = c == 0 ? left : right;
             const float x = samples[i];
             float y = x;
-            auto& channelSections = sections[static_cast<size_t> (c)];
-            for (int b = 0; b < bandCount; ++b)
-                if (bandActive[static_cast<size_t> (b)])
-                    y = channelSections[static_cast<size_t> (b)].process (y);
+            for (size_t k = 0; k < activeCount; ++k)
+            {
+                auto& section = sections[active[k]];
+                const float output = section.b0 * y + section.s1[c];
+                section.s1[c] = flushTiny (section.b1 * y - section.a1 * output + section.s2[c]);
+                section.s2[c] = flushTiny (section.b2 * y - section.a2 * output);
+                y = output;
+            }
             y *= compensationGain;
             samples[i] = (1.0f - fadeNow) * x + fadeNow * y;
         }
     }
+#endif
 }
 
 } // namespace morvak::dsp

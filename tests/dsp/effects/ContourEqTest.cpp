@@ -1,5 +1,6 @@
 #include "dsp/effects/ContourEq.h"
 
+#include "dsp/blocks/Biquad.h"
 #include "dsp/effects/ContourWeighting.h"
 #include "dsp/effects/EffectTestSignals.h"
 #include "support/AllocationCounter.h"
@@ -10,8 +11,11 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <random>
+#include <utility>
 #include <vector>
 
 using morvak::dsp::ContourEq;
@@ -232,4 +236,80 @@ TEST (ContourEq, ProcessDoesNotAllocate)
         eq.process (block);
     }
     EXPECT_EQ (allocations.count(), 0u);
+}
+
+// Both channels run as the lanes of one register; each lane must give the bits of one
+// single-precision section per band and channel run sample by sample, also when blocks come
+// with the left channel alone (the right's states wait) and when bands turn on and off.
+TEST (ContourEq, GivesTheBitsOfOneSectionPerBandAndChannel)
+{
+    ContourEq eq;
+    eq.prepare (sampleRate);
+    eq.setEnabled (true);
+    juce::AudioBuffer<float> silence (2, 512);
+    while (eq.getFade() < 1.0f)
+    {
+        silence.clear();
+        eq.process (silence);
+    }
+
+    std::array<std::array<morvak::dsp::MonoBiquad, ContourEq::bandCount>, 2> reference {};
+    const auto setGain = [&] (int band, float gainDb)
+    {
+        eq.setBandGain (band, gainDb);
+        const auto coefficients = morvak::dsp::BiquadCoefficients::peaking (
+            ContourEq::bandFrequencies[static_cast<size_t> (band)], ContourEq::bandQ, gainDb, sampleRate);
+        for (auto& channel : reference)
+            channel[static_cast<size_t> (band)].setCoefficients (coefficients);
+    };
+    const std::array<float, ContourEq::bandCount> gains {
+        4.0f, -3.0f, 0.0f, 7.5f, -12.0f, 2.0f, 0.0f, 9.0f, -6.0f, 5.0f
+    };
+    for (int b = 0; b < ContourEq::bandCount; ++b)
+        setGain (b, gains[static_cast<size_t> (b)]);
+
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    const auto bitsOf = [] (float value)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    };
+
+    // (channels, samples) per block; bands 2 and 0 change before the last blocks.
+    const std::array<std::pair<int, int>, 7> blocks {
+        { { 2, 1 }, { 2, 37 }, { 1, 64 }, { 1, 3 }, { 2, 129 }, { 2, 50 }, { 1, 20 } }
+    };
+    int played = 0;
+    for (size_t b = 0; b < blocks.size(); ++b)
+    {
+        if (b == 5)
+        {
+            setGain (2, 6.0f);
+            setGain (0, 0.0f);
+        }
+        const auto [channels, count] = blocks[b];
+        juce::AudioBuffer<float> block (channels, count);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < count; ++i)
+                block.setSample (c, i, (played + i) % 97 < 10 ? 1.0e-21f * noise (random) : noise (random));
+        const juce::AudioBuffer<float> input (block);
+        eq.process (block);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < count; ++i)
+            {
+                const float x = input.getSample (c, i);
+                float y = x;
+                for (int band = 0; band < ContourEq::bandCount; ++band)
+                    if (eq.isBandActive (band))
+                        y = reference[static_cast<size_t> (c)][static_cast<size_t> (band)].process (y);
+                y *= eq.getCompensationGain();
+                const float expected = (1.0f - 1.0f) * x + 1.0f * y;
+                ASSERT_EQ (bitsOf (block.getSample (c, i)), bitsOf (expected))
+                    << "block " << b << ", channel " << c << ", sample " << i;
+            }
+        played += count;
+    }
 }
