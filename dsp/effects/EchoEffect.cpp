@@ -146,27 +146,9 @@ void EchoEffect::setStereo (bool shouldBeStereo) noexcept
     }
 }
 
-inline float EchoEffect::readLine (int channel, double delay) const noexcept
-{
-    const auto& line = lines[static_cast<size_t> (channel)];
-    double position = static_cast<double> (writeIndex[static_cast<size_t> (channel)]) - delay;
-    while (position < 0.0)
-        position += lineLength;
-
-    int k = static_cast<int> (position);
-    const auto fraction = static_cast<float> (position - k);
-    if (k >= lineLength)
-        k -= lineLength;
-    const int next = k + 1 < lineLength ? k + 1 : 0;
-
-    const float a = line[static_cast<size_t> (k)];
-    return a + (line[static_cast<size_t> (next)] - a) * fraction;
-}
-
-inline float EchoEffect::saturate (int channel, float feedbackSignal) noexcept
+inline float EchoEffect::saturate (SaturatorState& state, float feedbackSignal) noexcept
 {
     // First-order antiderivative anti-aliasing of tanh on half the feedback signal.
-    auto& state = saturator[static_cast<size_t> (channel)];
     const float v = feedbackSignal * 0.5f;
     const double antiderivative = logCosh (v);
     const double step = static_cast<double> (v) - static_cast<double> (state.previousInput);
@@ -196,12 +178,21 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
         return;
 
     float* out0 = buffer.getWritePointer (0);
-    float* out1 = numChannels == 2 ? buffer.getWritePointer (1) : nullptr;
-    const float pingPongGoal = numChannels == 2 ? pingPongTarget : 0.0f;
+    if (numChannels == 2)
+        processSamples<2> (out0, buffer.getWritePointer (1), numSamples, fadeTarget, pingPongTarget);
+    else
+        processSamples<1> (out0, nullptr, numSamples, fadeTarget, 0.0f);
+}
+
+template <int channelCount>
+void EchoEffect::processSamples (
+    float* out0, float* out1, int numSamples, float fadeTarget, float pingPongGoal) noexcept
+{
     const double longestDelay = static_cast<double> (lineLength - 4);
 
-    // The glides and filters run on local copies, which stay in registers: the lines' stores
-    // could otherwise alias the members, and each sample would wait on its state's round trip.
+    // The glides, filters, saturators and write indices run on local copies, which stay in
+    // registers: the lines' stores could otherwise alias the members, and each sample would
+    // wait on its state's round trip.
     auto localDelaySmoothing = delaySmoothing;
     auto localFeedbackSmoothing = feedbackSmoothing;
     auto localMixSmoothing = mixSmoothing;
@@ -210,6 +201,10 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
     auto localToneHighPass = toneHighPass;
     auto localToneLowPass = toneLowPass;
     auto localDcBlocker = dcBlocker;
+    auto localSaturator = saturator;
+    auto localWriteIndex = writeIndex;
+    const std::array<float*, 2> lineData { lines[0].data(), lines[1].data() };
+
     // The runs leave the glides as their steps would before the glides are stored back.
     {
         GlideRun delayGlide (localDelaySmoothing, delayTarget);
@@ -230,25 +225,38 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
                 delaySamples < 2.0f ? 2.0 : std::min (longestDelay, static_cast<double> (delaySamples));
 
             const float x0 = out0[i];
-            const float x1 = out1 != nullptr ? out1[i] : 0.0f;
+            const float x1 = channelCount == 2 ? out1[i] : 0.0f;
 
             std::array<float, 2> wet {};
-            for (int c = 0; c < numChannels; ++c)
+            for (int c = 0; c < channelCount; ++c)
             {
-                const float raw = readLine (c, delay);
-                const float h = localToneHighPass[static_cast<size_t> (c)].process (raw);
-                const float l = localToneLowPass[static_cast<size_t> (c)].process (h);
-                // At full ping-pong the second channel's echo is its line's unfiltered output: each
-                // round trip through both lines is filtered once, in the first line.
-                wet[static_cast<size_t> (c)] = c == 0 ? l : l + p * (raw - l);
+                const auto ci = static_cast<size_t> (c);
+                double position = static_cast<double> (localWriteIndex[ci]) - delay;
+                while (position < 0.0)
+                    position += lineLength;
+
+                int k = static_cast<int> (position);
+                const auto fraction = static_cast<float> (position - k);
+                if (k >= lineLength)
+                    k -= lineLength;
+                const int next = k + 1 < lineLength ? k + 1 : 0;
+                const float a = lineData[ci][k];
+                const float raw = a + (lineData[ci][next] - a) * fraction;
+
+                const float h = localToneHighPass[ci].process (raw);
+                const float l = localToneLowPass[ci].process (h);
+                // At full ping-pong the second channel's echo is its line's unfiltered output:
+                // each round trip through both lines is filtered once, in the first line.
+                wet[ci] = c == 0 ? l : l + p * (raw - l);
             }
 
-            for (int c = 0; c < numChannels; ++c)
+            for (int c = 0; c < channelCount; ++c)
             {
+                const auto ci = static_cast<size_t> (c);
                 float u = 0.0f;
                 float s = 0.0f;
 
-                if (numChannels == 1)
+                if constexpr (channelCount == 1)
                 {
                     u = x0;
                     s = fb * wet[0];
@@ -261,21 +269,20 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
                     else
                         u = mono;
 
-                    const float own = fb * wet[static_cast<size_t> (c)];
+                    const float own = fb * wet[ci];
                     const float cross = c == 0 ? fb * wet[1] : wet[0];
                     s = own + p * (cross - own);
                 }
 
-                const float y = localDcBlocker[static_cast<size_t> (c)].process (2.0f * saturate (c, s));
+                const float y = localDcBlocker[ci].process (2.0f * saturate (localSaturator[ci], s));
 
-                auto& line = lines[static_cast<size_t> (c)];
-                auto& write = writeIndex[static_cast<size_t> (c)];
-                line[static_cast<size_t> (write)] = flushTiny (y + u);
+                auto& write = localWriteIndex[ci];
+                lineData[ci][write] = flushTiny (y + u);
                 write = write + 1 < lineLength ? write + 1 : 0;
 
                 const float x = c == 0 ? x0 : x1;
                 float* out = c == 0 ? out0 : out1;
-                out[i] = fade * (mix * wet[static_cast<size_t> (c)] + x) + (1.0f - fade) * x;
+                out[i] = fade * (mix * wet[ci] + x) + (1.0f - fade) * x;
             }
         }
     }
@@ -288,6 +295,8 @@ void EchoEffect::process (juce::AudioBuffer<float>& buffer)
     toneHighPass = localToneHighPass;
     toneLowPass = localToneLowPass;
     dcBlocker = localDcBlocker;
+    saturator = localSaturator;
+    writeIndex = localWriteIndex;
 }
 
 } // namespace morvak::dsp

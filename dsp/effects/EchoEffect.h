@@ -82,8 +82,11 @@ private:
         double previousAntiderivative = 0.0;
     };
 
-    float readLine (int channel, double delay) const noexcept;
-    float saturate (int channel, float feedbackSignal) noexcept;
+    static float saturate (SaturatorState& state, float feedbackSignal) noexcept;
+
+    // The samples of one channel or both, with the channel count known to the compiler.
+    template <int channelCount>
+    void processSamples (float* out0, float* out1, int numSamples, float fadeTarget, float pingPongGoal) noexcept;
 
     double sampleRate = 48000.0;
     double tempoBpm = 120.0;
