@@ -42,7 +42,6 @@ constexpr std::array<double, ChamberEffect::diffuserCount> baseDiffuserSeconds {
 constexpr int runLength = 64;
 
 constexpr float diffuserGain = 0.62f;
-constexpr float crossFeed = 0.127f;
 
 // An allpass diffuser's line, length, delay and write index, held in locals while a piece runs.
 struct DiffuserCursor
@@ -130,14 +129,7 @@ void ChamberEffect::prepare (double newSampleRate, int newBlockSize)
     shimmerHighPass.setCoefficients (BiquadCoefficients::highPass (180.0f, 0.7071f, fs));
     shimmerLowPass.setCoefficients (BiquadCoefficients::lowPass (9000.0f, 0.7071f, fs));
 
-    for (int c = 0; c < 2; ++c)
-    {
-        dcBlocker[static_cast<size_t> (c)].setPole (MonoDcBlocker::poleFor (fs));
-        dcBlocker[static_cast<size_t> (c)].reset();
-        outputLowPass[static_cast<size_t> (c)].coefficient =
-            static_cast<float> (1.0 - std::exp (-twoPi * std::min (0.49 * fs, 3200.0) / fs));
-        outputLowPass[static_cast<size_t> (c)].state = 0.0f;
-    }
+    outputStage.prepare (fs);
 
     shimmerBuffer.assign (static_cast<size_t> (blockSize), 0.0f);
     shimmerRingSize = 4 * blockSize + static_cast<int> (0.6 * fs) + 16;
@@ -277,8 +269,7 @@ void ChamberEffect::setTone (float tone)
     const auto frequency =
         static_cast<float> (std::min (0.45 * sampleRate, 1000.0 + 9000.0 * static_cast<double> (tone)));
     const auto coefficients = BiquadCoefficients::lowPass (frequency, 0.7071f, sampleRate);
-    for (auto& section : toneLowPass)
-        section.setCoefficients (coefficients);
+    outputStage.setTone (coefficients);
 }
 
 void ChamberEffect::reset()
@@ -295,12 +286,7 @@ void ChamberEffect::reset()
     preDelayWrite = 0;
 
     inputHighPass.reset();
-    for (int c = 0; c < 2; ++c)
-    {
-        toneLowPass[static_cast<size_t> (c)].reset();
-        outputLowPass[static_cast<size_t> (c)].state = 0.0f;
-        dcBlocker[static_cast<size_t> (c)].reset();
-    }
+    outputStage.reset();
 
     resetShimmer();
     shimmerAmount.setCurrent (shimmerTarget);
@@ -407,17 +393,15 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     auto localWidth = width;
     auto localShimmerAmount = shimmerAmount;
     auto localInputHighPass = inputHighPass;
-    auto localToneLowPass = toneLowPass;
-    auto localOutputLowPass = outputLowPass;
-    auto localDcBlocker = dcBlocker;
     std::array<DiffuserCursor, diffuserCount> cursors {};
     for (size_t j = 0; j < cursors.size(); ++j)
         cursors[j] = { diffusers[j].data(), diffuserSize[j], diffuserDelay[j], diffuserWrite[j] };
 
     // Each run goes through the input side (pre-delay and shimmer return, then each diffuser
     // over the whole run: a diffuser reads only samples it wrote before, so it may run ahead of
-    // the next), then the eight lines, then the output side: the lines take the run in one
-    // call, in their wide form where the processor has one.
+    // the next), then the eight lines, then the output filters, then the mix: the lines take the
+    // run in one call, in their wide form where the processor has one, and the output filters
+    // run both channels together.
     std::array<float, runLength> diffused;
     std::array<double, runLength> firstOffset;
     std::array<double, runLength> secondOffset;
@@ -469,6 +453,11 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
             for (auto& cursor : cursors)
                 diffuseRun (cursor, diffused.data(), runCount);
             network.run (diffused.data(), firstOffset.data(), secondOffset.data(), left.data(), right.data(), runCount);
+            if (shimmerRunning)
+                for (int r = 0; r < runCount; ++r)
+                    shimmerBuffer[static_cast<size_t> (runStart + r)] =
+                        (left[static_cast<size_t> (r)] + right[static_cast<size_t> (r)]) * 0.5f;
+            outputStage.run (left.data(), right.data(), runCount, outputGain);
 
             for (int r = 0; r < runCount; ++r)
             {
@@ -479,22 +468,7 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
                 const float widthNow = widthGlide.step();
                 const float x0 = out0[i];
                 const float x1 = out1 != nullptr ? out1[i] : x0;
-
-                if (shimmerRunning)
-                    shimmerBuffer[static_cast<size_t> (runStart + r)] = (left[ri] + right[ri]) * 0.5f;
-
-                std::array<float, 2> wet {};
-                const std::array<float, 2> matrixed { left[ri] + crossFeed * right[ri],
-                                                      right[ri] + crossFeed * left[ri] };
-                for (int c = 0; c < 2; ++c)
-                {
-                    const auto ci = static_cast<size_t> (c);
-                    const float a = localToneLowPass[ci].process (matrixed[ci]);
-                    auto& onePole = localOutputLowPass[ci];
-                    onePole.state = flushTiny (onePole.state + onePole.coefficient * (a - onePole.state));
-                    wet[ci] = localDcBlocker[ci].process (onePole.state) * outputGain;
-                }
-
+                const std::array<float, 2> wet { left[ri], right[ri] };
                 const float mid = (wet[0] + wet[1]) * 0.5f;
                 const float wetLeft = mid + widthNow * (wet[0] - mid);
                 const float wetRight = mid + widthNow * (wet[1] - mid);
@@ -514,9 +488,6 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     width = localWidth;
     shimmerAmount = localShimmerAmount;
     inputHighPass = localInputHighPass;
-    toneLowPass = localToneLowPass;
-    outputLowPass = localOutputLowPass;
-    dcBlocker = localDcBlocker;
     for (size_t j = 0; j < cursors.size(); ++j)
         diffuserWrite[j] = cursors[j].write;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dsp/blocks/Biquad.h"
-#include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/Smoother.h"
 #include "dsp/blocks/UpdateCache.h"
 #include "dsp/effects/ChamberLines.h"
+#include "dsp/effects/ChamberOutputStage.h"
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -78,13 +78,6 @@ public:
     int getShimmerSamplesWaiting() const noexcept { return shimmerRingCount; }
 
 private:
-    // A one-pole low-pass y += c (x - y).
-    struct OnePole
-    {
-        float coefficient = 0.0f;
-        float state = 0.0f;
-    };
-
     void setType (int newType);
     void updateDecay();
     void resetShimmer();
@@ -101,11 +94,9 @@ private:
     std::vector<float> preDelay;
     int preDelayWrite = 0;
     MonoBiquad inputHighPass;
-    std::array<MonoBiquad, 2> toneLowPass;
     MonoBiquad shimmerHighPass;
     MonoBiquad shimmerLowPass;
-    std::array<OnePole, 2> outputLowPass;
-    std::array<MonoDcBlocker, 2> dcBlocker;
+    ChamberOutputStage outputStage;
     ShimmerPitchShifter shimmerShifter;
     float shimmerFeedback = 0.18f;
     float shimmerDelaySeconds = 0.2f;

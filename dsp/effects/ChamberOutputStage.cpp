@@ -1,0 +1,116 @@
+#include "dsp/effects/ChamberOutputStage.h"
+
+#include "dsp/blocks/DcBlocker.h"
+#include "dsp/blocks/DenormalGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+namespace morvak::dsp
+{
+
+namespace
+{
+constexpr float crossFeed = 0.127f;
+
+#if defined(__x86_64__)
+// flushTiny on every lane.
+inline __m128 flushTinyLanes (__m128 v) noexcept
+{
+    const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1.0e-20f)), v);
+}
+#endif
+} // namespace
+
+void ChamberOutputStage::prepare (double sampleRate) noexcept
+{
+    const auto pole = static_cast<float> (MonoDcBlocker::poleFor (sampleRate));
+    const auto coefficient =
+        static_cast<float> (1.0 - std::exp (-6.283185307179586 * std::min (0.49 * sampleRate, 3200.0) / sampleRate));
+    blockerPole = { pole, pole, 0.0f, 0.0f };
+    onePoleCoefficient = { coefficient, coefficient, 0.0f, 0.0f };
+    reset();
+}
+
+void ChamberOutputStage::setTone (const BiquadCoefficients& c) noexcept
+{
+    b0.fill (static_cast<float> (c.b0));
+    b1.fill (static_cast<float> (c.b1));
+    b2.fill (static_cast<float> (c.b2));
+    a1.fill (static_cast<float> (c.a1));
+    a2.fill (static_cast<float> (c.a2));
+}
+
+void ChamberOutputStage::reset() noexcept
+{
+    for (auto* state : { &s1, &s2, &onePoleState, &blockerInput, &blockerOutput })
+        state->fill (0.0f);
+}
+
+void ChamberOutputStage::run (float* left, float* right, int count, float gain) noexcept
+{
+#if defined(__x86_64__)
+    const __m128 tb0 = _mm_load_ps (b0.data()), tb1 = _mm_load_ps (b1.data()), tb2 = _mm_load_ps (b2.data());
+    const __m128 ta1 = _mm_load_ps (a1.data()), ta2 = _mm_load_ps (a2.data());
+    const __m128 coefficient = _mm_load_ps (onePoleCoefficient.data());
+    const __m128 pole = _mm_load_ps (blockerPole.data());
+    const __m128 feed = _mm_set1_ps (crossFeed);
+    const __m128 outputGain = _mm_set1_ps (gain);
+    __m128 t1 = _mm_load_ps (s1.data()), t2 = _mm_load_ps (s2.data());
+    __m128 smooth = _mm_load_ps (onePoleState.data());
+    __m128 previousInput = _mm_load_ps (blockerInput.data());
+    __m128 previousOutput = _mm_load_ps (blockerOutput.data());
+
+    for (int n = 0; n < count; ++n)
+    {
+        const __m128 taps = _mm_unpacklo_ps (_mm_load_ss (left + n), _mm_load_ss (right + n));
+        const __m128 swapped = _mm_shuffle_ps (taps, taps, _MM_SHUFFLE (3, 2, 0, 1));
+        const __m128 matrixed = _mm_add_ps (taps, _mm_mul_ps (feed, swapped));
+
+        const __m128 toned = _mm_add_ps (_mm_mul_ps (tb0, matrixed), t1);
+        t1 = flushTinyLanes (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (tb1, matrixed), _mm_mul_ps (ta1, toned)), t2));
+        t2 = flushTinyLanes (_mm_sub_ps (_mm_mul_ps (tb2, matrixed), _mm_mul_ps (ta2, toned)));
+
+        smooth = flushTinyLanes (_mm_add_ps (smooth, _mm_mul_ps (coefficient, _mm_sub_ps (toned, smooth))));
+
+        const __m128 blocked =
+            flushTinyLanes (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (pole, previousOutput), smooth), previousInput));
+        previousInput = smooth;
+        previousOutput = blocked;
+
+        const __m128 wet = _mm_mul_ps (blocked, outputGain);
+        _mm_store_ss (left + n, wet);
+        _mm_store_ss (right + n, _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    _mm_store_ps (s1.data(), t1);
+    _mm_store_ps (s2.data(), t2);
+    _mm_store_ps (onePoleState.data(), smooth);
+    _mm_store_ps (blockerInput.data(), previousInput);
+    _mm_store_ps (blockerOutput.data(), previousOutput);
+#else
+    for (int n = 0; n < count; ++n)
+    {
+        const std::array<float, 2> matrixed { left[n] + crossFeed * right[n], right[n] + crossFeed * left[n] };
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const float x = matrixed[c];
+            const float toned = b0[c] * x + s1[c];
+            s1[c] = flushTiny (b1[c] * x - a1[c] * toned + s2[c]);
+            s2[c] = flushTiny (b2[c] * x - a2[c] * toned);
+            onePoleState[c] = flushTiny (onePoleState[c] + onePoleCoefficient[c] * (toned - onePoleState[c]));
+            const float blocked = flushTiny (blockerPole[c] * blockerOutput[c] + onePoleState[c] - blockerInput[c]);
+            blockerInput[c] = onePoleState[c];
+            blockerOutput[c] = blocked;
+            (c == 0 ? left : right)[n] = blocked * gain;
+        }
+    }
+#endif
+}
+
+} // namespace morvak::dsp
