@@ -67,6 +67,14 @@ private:
 
     float valueAt (float offset) const noexcept
     {
+        // At an offset of 0 every input but the middle one meets a factor of exactly 0, so the sum
+        // is the middle input (plus 0, which turns -0 into +0), unless another input is infinite
+        // or NaN and its product with 0 is NaN. A 2:1 pair of rates lands there on every sample
+        // down and on every other sample up.
+        if (offset == 0.0f
+            && lastInputs[0] * 0.0f + lastInputs[1] * 0.0f + lastInputs[3] * 0.0f + lastInputs[4] * 0.0f == 0.0f)
+            return lastInputs[2] + 0.0f;
+
         float result = 0.0f;
         result += weighted<0> (lastInputs[0], offset);
         result += weighted<1> (lastInputs[1], offset);

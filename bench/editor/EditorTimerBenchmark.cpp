@@ -63,7 +63,9 @@ void BM_EditorFullRepaint (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelData());
     }
 }
-// The repaint that a tick of a moving grill glow costs: the lit part of the grill at half glow.
+// The repaint that a tick of a moving grill glow costs: the lit part of the grill, at half glow
+// (moving:0, the composite kept from the last repaint) or at an opacity that changes on every
+// tick (moving:1, the lit part blended anew each time).
 void BM_EditorGrillGlowRepaint (benchmark::State& state)
 {
     OpenEditor open;
@@ -71,39 +73,21 @@ void BM_EditorGrillGlowRepaint (benchmark::State& state)
     editor.setSize (1024, 690);
     auto* glow = EditorTestAccess::ampPage (editor).grillGlow.get();
     glow->setGlowAlpha (0.5f);
-    const auto area = glow->getLitArea();
-    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        g.setOrigin (-area.getPosition());
-        g.reduceClipRegion (area);
-        editor.paintEntireComponent (g, false);
-    }
-}
-BENCHMARK (BM_EditorGrillGlowRepaint)->Unit (benchmark::kMillisecond);
-
-// The same while the glow moves: its opacity changes on every tick, so its lit part is blended
-// anew each time.
-void BM_EditorGrillGlowRepaintWhileMoving (benchmark::State& state)
-{
-    OpenEditor open;
-    auto& editor = *open.editor;
-    editor.setSize (1024, 690);
-    auto* glow = EditorTestAccess::ampPage (editor).grillGlow.get();
+    const bool moving = state.range (0) != 0;
     const auto area = glow->getLitArea();
     juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     int step = 0;
     for (auto _ : state)
     {
-        glow->setGlowAlpha (static_cast<float> (100 + (step++ % 20)) / 255.0f);
+        if (moving)
+            glow->setGlowAlpha (static_cast<float> (100 + (step++ % 20)) / 255.0f);
         juce::Graphics g (image);
         g.setOrigin (-area.getPosition());
         g.reduceClipRegion (area);
         editor.paintEntireComponent (g, false);
     }
 }
-BENCHMARK (BM_EditorGrillGlowRepaintWhileMoving)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorGrillGlowRepaint)->ArgName ("moving")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 // The repaint of the four level meters on the amplifier page and on the board page, each showing
 // another frame (a loud passage moves them by a frame or more on most ticks).

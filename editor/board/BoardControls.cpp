@@ -1,6 +1,7 @@
 #include "editor/board/BoardControls.h"
 
 #include "editor/board/BoardPainter.h"
+#include "editor/controls/ControlFactory.h"
 #include "editor/controls/FilmStripLookAndFeel.h"
 
 #include <cmath>
@@ -98,18 +99,7 @@ const UnitSpec fxSpecs[] = {
 
 void setSwitchImages (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down)
 {
-    button.setImages (false,
-                      true,
-                      true,
-                      normal,
-                      1.0f,
-                      juce::Colours::transparentBlack,
-                      normal,
-                      1.0f,
-                      juce::Colours::transparentBlack,
-                      down,
-                      1.0f,
-                      juce::Colours::transparentBlack);
+    setButtonImages (button, normal, normal, down, PictureFit::keepProportions);
 }
 } // namespace
 

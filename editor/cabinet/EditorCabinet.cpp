@@ -4,6 +4,7 @@
 #include "editor/GRIMHALDEAudioProcessorEditor.h"
 
 #include "editor/cabinet/CabinetChoice.h"
+#include "editor/controls/ControlFactory.h"
 #include "editor/pages/EightBitAlpha.h"
 #include "processor/GRIMHALDEAudioProcessor.h"
 
@@ -17,18 +18,7 @@ constexpr float bypassedKnobAlpha = 89.25f / 255.0f;
 void showPicture (juce::ImageButton& button, const juce::Image& picture)
 {
     if (picture.isValid() && button.getNormalImage().getPixelData() != picture.getPixelData())
-        button.setImages (false,
-                          true,
-                          true,
-                          picture,
-                          1.0f,
-                          juce::Colours::transparentBlack,
-                          picture,
-                          1.0f,
-                          juce::Colours::transparentBlack,
-                          picture,
-                          1.0f,
-                          juce::Colours::transparentBlack);
+        setButtonImages (button, picture, picture, picture, PictureFit::keepProportions);
 }
 } // namespace
 

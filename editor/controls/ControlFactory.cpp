@@ -45,7 +45,8 @@ FilmStripLookAndFeel* knobLookForElement (FilmStripLooks& looks, const LayoutEle
 void setButtonImages (juce::ImageButton& button,
                       const juce::Image& normal,
                       const juce::Image& over,
-                      const juce::Image& down)
+                      const juce::Image& down,
+                      PictureFit fit)
 {
     if (!normal.isValid())
         return;
@@ -54,7 +55,7 @@ void setButtonImages (juce::ImageButton& button,
     const auto& downPicture = down.isValid() ? down : normal;
     button.setImages (false,
                       true,
-                      false,
+                      fit == PictureFit::keepProportions,
                       normal,
                       1.0f,
                       juce::Colours::transparentBlack,

@@ -50,13 +50,21 @@ attachKnob (juce::AudioProcessorValueTreeState& parameters, const juce::String& 
 // "knob03_129", look 3 otherwise; none without an element.
 FilmStripLookAndFeel* knobLookForElement (FilmStripLooks& looks, const LayoutElement* element);
 
-// Gives a picture button its normal, over and down pictures, rescaled with the button and not
-// keeping proportions; a null over or down picture falls back to the normal one. Nothing
-// happens when the normal picture is null.
+// How a picture button's pictures fill it as it is rescaled.
+enum class PictureFit
+{
+    stretch,
+    keepProportions
+};
+
+// Gives a picture button its normal, over and down pictures, rescaled with the button; a null
+// over or down picture falls back to the normal one. Nothing happens when the normal picture is
+// null.
 void setButtonImages (juce::ImageButton& button,
                       const juce::Image& normal,
                       const juce::Image& over,
-                      const juce::Image& down);
+                      const juce::Image& down,
+                      PictureFit fit = PictureFit::stretch);
 
 // A logo button: the logo pictures, no toggling, onLogoClicked on a click; added to parent.
 void createLogoButton (juce::ImageButton& button,

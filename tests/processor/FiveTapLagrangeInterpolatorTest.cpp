@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -51,6 +54,42 @@ TEST_P (FiveTapLagrangeInterpolatorTest, MatchesTheFrameworkInterpolatorBitForBi
             ASSERT_EQ (ownOut[static_cast<std::size_t> (i)], frameworkOut[static_cast<std::size_t> (i)])
                 << "call " << call << ", sample " << i;
     }
+}
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Signed zeros, the smallest numbers and values that are not finite reach the interpolators when
+// a host or a section feeds them: the outputs must keep the framework's bits there too, NaNs
+// included.
+TEST_P (FiveTapLagrangeInterpolatorTest, KeepsTheFrameworkBitsForZerosTinyAndNonFiniteInputs)
+{
+    const auto& testCase = GetParam();
+    const float specials[] = { -0.0f,
+                               0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               -1.0e-40f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(),
+                               0.25f };
+    std::vector<float> input (4000);
+    juce::Random random (11);
+    for (auto& x : input)
+        x = random.nextInt (6) == 0 ? specials[random.nextInt (8)] : random.nextFloat() - 0.5f;
+
+    juce::LagrangeInterpolator framework;
+    FiveTapLagrangeInterpolator own;
+    std::vector<float> frameworkOut (1000), ownOut (1000);
+    const int frameworkUsed = framework.process (testCase.speedRatio, input.data(), frameworkOut.data(), 1000);
+    const int ownUsed = own.process (testCase.speedRatio, input.data(), ownOut.data(), 1000);
+    ASSERT_EQ (ownUsed, frameworkUsed);
+    for (std::size_t i = 0; i < ownOut.size(); ++i)
+        ASSERT_EQ (bitsOf (ownOut[i]), bitsOf (frameworkOut[i])) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (Ratios,

@@ -20,11 +20,8 @@ void HistoryBuffer::resize (int maxBlockSize)
     position = historyLength;
 }
 
-void HistoryBuffer::prepareBlock (int numFrames) noexcept
+void HistoryBuffer::moveHistoryBack() noexcept
 {
-    if (position + numFrames <= capacity)
-        return;
-
     for (int c = 0; c < channels; ++c)
     {
         float* row = data.data() + rowStride * c;

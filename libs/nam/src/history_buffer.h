@@ -25,8 +25,13 @@ public:
     // Allocates room for blocks of up to maxBlockSize samples and clears all history to zero.
     void resize (int maxBlockSize);
 
-    // Makes room for a block of numFrames samples at the write position.
-    void prepareBlock (int numFrames) noexcept;
+    // Makes room for a block of numFrames samples at the write position. Inline, as it is called
+    // for every layer of every block and rarely has anything to do.
+    void prepareBlock (int numFrames) noexcept
+    {
+        if (position + numFrames > capacity)
+            moveHistoryBack();
+    }
 
     // Moves the write position past the block just written.
     void advance (int numFrames) noexcept { position += numFrames; }
@@ -38,6 +43,8 @@ public:
     int lookback() const noexcept { return historyLength; }
 
 private:
+    void moveHistoryBack() noexcept;
+
     int channels;
     int historyLength;
     int capacity = 0; // samples per row available to history and blocks, overhang excluded

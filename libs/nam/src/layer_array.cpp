@@ -21,30 +21,39 @@ LayerArray::LayerArray (const WaveNetLayerArrayConfig& config,
     const auto width = static_cast<std::size_t> (channels);
     rechannelWeights = weights.take (width * static_cast<std::size_t> (inputChannels));
 
+    const auto append = [this] (const std::vector<float>& part)
+    {
+        const auto offset = layerWeights.size();
+        layerWeights.insert (layerWeights.end(), part.begin(), part.end());
+        return offset;
+    };
+
     for (const auto& layerConfig : config.layers)
     {
         const auto rows = layerConfig.gated ? 2 * width : width;
         const auto taps = static_cast<std::size_t> (layerConfig.kernelSize);
 
-        Layer layer { layerConfig.kernelSize, layerConfig.dilation,           layerConfig.gated, {}, {}, {}, {}, {},
+        Layer layer { layerConfig.kernelSize, layerConfig.dilation,           layerConfig.gated, 0, 0, 0, 0, 0,
                       layerConfig.activation, layerConfig.secondaryActivation };
 
         // The file holds [output row][input channel][tap]; the kernels want the rows innermost.
         const auto conv = weights.take (rows * width * taps);
-        layer.convWeights.resize (conv.size());
+        std::vector<float> repacked (conv.size());
         for (std::size_t o = 0; o < rows; ++o)
             for (std::size_t i = 0; i < width; ++i)
                 for (std::size_t k = 0; k < taps; ++k)
-                    layer.convWeights[(k * width + i) * rows + o] = conv[(o * width + i) * taps + k];
-        layer.convBias = weights.take (rows);
-        layer.mixinWeights = weights.take (rows * static_cast<std::size_t> (config.conditionSize));
+                    repacked[(k * width + i) * rows + o] = conv[(o * width + i) * taps + k];
+        layer.convWeights = append (repacked);
+        layer.convBias = append (weights.take (rows));
+        layer.mixinWeights = append (weights.take (rows * static_cast<std::size_t> (config.conditionSize)));
 
         const auto residual = weights.take (width * width);
-        layer.residualWeights.resize (residual.size());
+        repacked.resize (residual.size());
         for (std::size_t o = 0; o < width; ++o)
             for (std::size_t j = 0; j < width; ++j)
-                layer.residualWeights[j * width + o] = residual[o * width + j];
-        layer.residualBias = weights.take (width);
+                repacked[j * width + o] = residual[o * width + j];
+        layer.residualWeights = append (repacked);
+        layer.residualBias = append (weights.take (width));
 
         layers.push_back (std::move (layer));
         layerInputs.emplace_back (channels, layerConfig.dilation * (layerConfig.kernelSize - 1));
@@ -130,11 +139,11 @@ void LayerArray::describeBlocks()
         view.kernelSize = layer.kernelSize;
         view.dilation = layer.dilation;
         view.gated = layer.gated;
-        view.convWeights = layer.convWeights.data();
-        view.convBias = layer.convBias.data();
-        view.mixinWeights = layer.mixinWeights.data();
-        view.residualWeights = layer.residualWeights.data();
-        view.residualBias = layer.residualBias.data();
+        view.convWeights = layerWeights.data() + layer.convWeights;
+        view.convBias = layerWeights.data() + layer.convBias;
+        view.mixinWeights = layerWeights.data() + layer.mixinWeights;
+        view.residualWeights = layerWeights.data() + layer.residualWeights;
+        view.residualBias = layerWeights.data() + layer.residualBias;
         view.activation = &layer.activation;
         view.secondaryActivation = &layer.secondaryActivation;
         view.inputStride = layerInputs[l].stride();

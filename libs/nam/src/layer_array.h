@@ -58,11 +58,12 @@ private:
         int kernelSize;
         int dilation;
         bool gated;
-        std::vector<float> convWeights;
-        std::vector<float> convBias;
-        std::vector<float> mixinWeights;
-        std::vector<float> residualWeights;
-        std::vector<float> residualBias;
+        // Where each part of the layer's weights starts in layerWeights.
+        std::size_t convWeights;
+        std::size_t convBias;
+        std::size_t mixinWeights;
+        std::size_t residualWeights;
+        std::size_t residualBias;
         ActivationFunction activation;
         ActivationFunction secondaryActivation;
     };
@@ -79,6 +80,9 @@ private:
 
     std::vector<float> rechannelWeights;
     std::vector<Layer> layers;
+    // Every layer's weights one after the other: a block of a few frames reads each weight once, so
+    // they take as few cache lines as they can.
+    std::vector<float> layerWeights;
     std::vector<float> headWeights;
     std::vector<float> headBias;
 

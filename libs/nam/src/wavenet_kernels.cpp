@@ -129,78 +129,83 @@ NAM_ALWAYS_INLINE float sigmoid (float x) noexcept
     return 1.0f / (1.0f + std::exp (-x));
 }
 
+// Activates the rows of one tile, channels of them (row j at rows + j x vectors; j picks the
+// slope of a per-channel activation). One dispatch covers every row: at a few frames a call each
+// layer runs a single tile, and a dispatch per row cost more than the activation itself.
 template <typename T, int vectors>
-NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channel, typename T::Vec* row) noexcept
+NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channels, typename T::Vec* rows) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
+    const int count = channels * vectors;
 
     switch (function.kind)
     {
         case ActivationKind::tanh:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = std::tanh (row[v][l]);
+                    rows[v][l] = std::tanh (rows[v][l]);
             break;
         case ActivationKind::fastTanh:
-            for (int v = 0; v < vectors; ++v)
-                applyFastTanh (row[v]);
+            for (int v = 0; v < count; ++v)
+                applyFastTanh (rows[v]);
             break;
         case ActivationKind::hardTanh:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
             {
-                const Vec x = row[v] < function.lower ? Vec {} + function.lower : row[v];
-                row[v] = x > function.upper ? Vec {} + function.upper : x;
+                const Vec x = rows[v] < function.lower ? Vec {} + function.lower : rows[v];
+                rows[v] = x > function.upper ? Vec {} + function.upper : x;
             }
             break;
         case ActivationKind::relu:
-            for (int v = 0; v < vectors; ++v)
-                row[v] = row[v] > 0.0f ? row[v] : Vec {};
+            for (int v = 0; v < count; ++v)
+                rows[v] = rows[v] > 0.0f ? rows[v] : Vec {};
             break;
         case ActivationKind::leakyRelu:
-            for (int v = 0; v < vectors; ++v)
-                row[v] = row[v] > 0.0f ? row[v] : row[v] * function.lowerSlope;
+            for (int v = 0; v < count; ++v)
+                rows[v] = rows[v] > 0.0f ? rows[v] : rows[v] * function.lowerSlope;
             break;
         case ActivationKind::channelLeakyRelu:
-        {
-            const float slope = function.channelSlopes[static_cast<std::size_t> (channel)];
-            for (int v = 0; v < vectors; ++v)
-                row[v] = row[v] > 0.0f ? row[v] : row[v] * slope;
+            for (int j = 0; j < channels; ++j)
+            {
+                const float slope = function.channelSlopes[static_cast<std::size_t> (j)];
+                for (int v = j * vectors; v < (j + 1) * vectors; ++v)
+                    rows[v] = rows[v] > 0.0f ? rows[v] : rows[v] * slope;
+            }
             break;
-        }
         case ActivationKind::sigmoid:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = sigmoid (row[v][l]);
+                    rows[v][l] = sigmoid (rows[v][l]);
             break;
         case ActivationKind::silu:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
                 for (int l = 0; l < lanes; ++l)
-                    row[v][l] = row[v][l] * sigmoid (row[v][l]);
+                    rows[v][l] = rows[v][l] * sigmoid (rows[v][l]);
             break;
         case ActivationKind::hardSwish:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
             {
-                Vec gate = row[v] + 3.0f;
+                Vec gate = rows[v] + 3.0f;
                 gate = gate < 0.0f ? Vec {} : gate;
                 gate = gate > 6.0f ? Vec {} + 6.0f : gate;
-                row[v] = row[v] * gate / 6.0f;
+                rows[v] = rows[v] * gate / 6.0f;
             }
             break;
         case ActivationKind::leakyHardTanh:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
             {
-                const Vec x = row[v];
+                const Vec x = rows[v];
                 const Vec below = (x - function.lower) * function.lowerSlope + function.lower;
                 const Vec above = (x - function.upper) * function.upperSlope + function.upper;
-                row[v] = x < function.lower ? below : (x > function.upper ? above : x);
+                rows[v] = x < function.lower ? below : (x > function.upper ? above : x);
             }
             break;
         case ActivationKind::softsign:
-            for (int v = 0; v < vectors; ++v)
+            for (int v = 0; v < count; ++v)
             {
-                const Vec magnitude = row[v] < 0.0f ? -row[v] : row[v];
-                row[v] = row[v] / (1.0f + magnitude);
+                const Vec magnitude = rows[v] < 0.0f ? -rows[v] : rows[v];
+                rows[v] = rows[v] / (1.0f + magnitude);
             }
             break;
     }
@@ -280,14 +285,16 @@ runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, i
             }
         }
 
+        activate<T, vectors> (*layer.activation, channels, z);
+        if (Gated)
+            activate<T, vectors> (*layer.secondaryActivation, channels, z + channels * vectors);
+
         for (int j = 0; j < channels; ++j)
         {
             Vec* activated = z + j * vectors;
-            activate<T, vectors> (*layer.activation, j, activated);
             if (Gated)
             {
-                Vec* gate = z + (channels + j) * vectors;
-                activate<T, vectors> (*layer.secondaryActivation, j, gate);
+                const Vec* gate = z + (channels + j) * vectors;
                 for (int v = 0; v < vectors; ++v)
                     activated[v] *= gate[v];
             }

@@ -1,6 +1,7 @@
 #include "noisegate/Trigger.h"
 
 #include "noisegate/Gain.h"
+#include "noisegate/ThresholdPower.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,13 +76,24 @@ void Trigger::AddListener (Gain* listener)
         listeners.push_back (listener);
 }
 
-Trigger::BlockCoefficients Trigger::ComputeCoefficients() const noexcept
+Trigger::BlockCoefficients Trigger::ComputeCoefficients() noexcept
 {
     BlockCoefficients k {};
     const double halfLifeSamples = params.GetTime() * sampleRate;
-    k.alpha = halfLifeSamples > 0.0 ? std::pow (0.5, 1.0 / halfLifeSamples) : 0.0;
+    if (!(halfLifeSamples == cachedHalfLifeSamples))
+    {
+        cachedHalfLifeSamples = halfLifeSamples;
+        cachedAlpha = halfLifeSamples > 0.0 ? std::pow (0.5, 1.0 / halfLifeSamples) : 0.0;
+    }
+    k.alpha = cachedAlpha;
     k.beta = 1.0 - k.alpha;
     k.thresholdDb = params.GetThreshold();
+    if (!(k.thresholdDb == cachedThresholdDb))
+    {
+        cachedThresholdDb = k.thresholdDb;
+        cachedThresholdPower = leastPowerReaching (k.thresholdDb, MINIMUM_LOUDNESS_POWER, maximumLoudnessPower);
+    }
+    k.thresholdPower = cachedThresholdPower;
     k.ratio = params.GetRatio();
 
     // The reduction the curve gives at the detector's floor is the most the gate ever applies.
@@ -115,11 +127,11 @@ void Trigger::RunChannel (ChannelState& state,
         const double x = input[n];
         const double power = std::isfinite (x) ? x * x : 0.0;
         state.power = std::clamp (k.alpha * state.power + k.beta * power, MINIMUM_LOUDNESS_POWER, maximumLoudnessPower);
-        const double levelDb = 10.0 * std::log10 (state.power);
+        const bool reachesThreshold = state.power >= k.thresholdPower;
 
         if (state.holding)
         {
-            if (levelDb >= k.thresholdDb)
+            if (reachesThreshold)
                 state.heldSamples = 0.0;
             else if (state.heldSamples < k.holdSamples)
                 state.heldSamples += 1.0;
@@ -133,8 +145,13 @@ void Trigger::RunChannel (ChannelState& state,
         }
         else
         {
-            const double deficitDb = k.thresholdDb - levelDb;
-            const double targetDb = deficitDb > 0.0 ? -k.ratio * deficitDb * deficitDb : 0.0;
+            // Only a level below the threshold is reduced, and only it needs its logarithm.
+            double targetDb = 0.0;
+            if (!reachesThreshold)
+            {
+                const double deficitDb = k.thresholdDb - levelDbOfPower (state.power);
+                targetDb = -k.ratio * deficitDb * deficitDb;
+            }
             const double distanceDb = targetDb - state.gainDb;
 
             if (distanceDb > 0.0)

@@ -1,14 +1,15 @@
 #include "editor/board/BoardPainter.h"
 #include "editor/board/BoardPictures.h"
 #include "editor/support/IdleBoardHost.h"
+#include "editor/support/PixelComparison.h"
 #include "processor/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace
 {
+using pixel_comparison::differingPixels;
+
 juce::File screenshotFolder()
 {
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
@@ -35,24 +36,6 @@ float brightness (const juce::Image& image, juce::Rectangle<int> area)
             sum += image.getPixelAt (x, y).getBrightness();
 
     return (float) (sum / (double) (area.getWidth() * area.getHeight()));
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
-    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
-    int count = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += std::memcmp (
-                         pixelsA.getPixelPointer (x, y), pixelsB.getPixelPointer (x, y), (size_t) pixelsA.pixelStride)
-                             != 0
-                         ? 1
-                         : 0;
-
-    return count;
 }
 
 class BoardPainterTest : public ::testing::Test

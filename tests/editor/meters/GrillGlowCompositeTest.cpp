@@ -1,9 +1,10 @@
 #include "editor/meters/GrillGlowImage.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/EditorTestAccess.h"
+#include "editor/support/PixelComparison.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
+#include <BinaryData.h>
 
 // The glow paints its lit part from a pre-blended composite of background and glow; the editor
 // then leaves that part of its background out. What is drawn must be the framework's own blend of
@@ -16,24 +17,7 @@ juce::Image skinPicture (const char* data, int size)
     return juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
 }
 
-// Number of pixels in which two images of the same size differ.
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (pa.getPixelColour (x, y) != pb.getPixelColour (x, y))
-            {
-                if (count == 0)
-                    ADD_FAILURE() << "first difference at " << x << ", " << y << ": "
-                                  << pa.getPixelColour (x, y).toDisplayString (true) << " instead of "
-                                  << pb.getPixelColour (x, y).toDisplayString (true);
-                ++count;
-            }
-    return count;
-}
+using pixel_comparison::differingPixels;
 
 // The glow over `background`, painted into a target of this format: the whole of it, or only its
 // lit part (what a tick repaints).

@@ -5,14 +5,23 @@
 // Pictures for tests that compare our drawing with the framework's, pixel by pixel.
 namespace pixel_comparison
 {
-// The number of pixels whose colours differ; images of one size.
+// The number of pixels within `area` whose colours differ.
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y) ? 1 : 0;
+    return count;
+}
+
+// The same over the whole of two images of one size.
 inline int differingPixels (const juce::Image& a, const juce::Image& b)
 {
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
+    return differingPixels (a, b, a.getBounds());
 }
 
 // An opaque picture of random colours: any misplaced pixel shows.

@@ -4,6 +4,7 @@
 #include "noisegate/TriggerParams.h"
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace dsp::noise_gate
@@ -64,6 +65,8 @@ private:
         double alpha;
         double beta;
         double thresholdDb;
+        // The least detector power at or above the threshold (see ThresholdPower.h).
+        double thresholdPower;
         double ratio;
         double minimumGainDb;
         double maxOpenStepDb;
@@ -71,7 +74,7 @@ private:
         double holdSamples;
     };
 
-    BlockCoefficients ComputeCoefficients() const noexcept;
+    BlockCoefficients ComputeCoefficients() noexcept;
     void ResetChannels (std::size_t numChannels, double minimumGainDb) noexcept;
     static void RunChannel (ChannelState& state,
                             const float* input,
@@ -81,6 +84,12 @@ private:
 
     TriggerParams params;
     double sampleRate = 0.0;
+    // Every block asks for the coefficients; the power and threshold ones cost a power function
+    // each, so they are kept until their inputs change.
+    double cachedHalfLifeSamples = std::numeric_limits<double>::quiet_NaN();
+    double cachedAlpha = 0.0;
+    double cachedThresholdDb = std::numeric_limits<double>::quiet_NaN();
+    double cachedThresholdPower = 0.0;
     std::vector<Gain*> listeners;
     std::vector<ChannelState> channels;
     PlanarBuffer<double> gainReduction;
