@@ -29,7 +29,23 @@ public:
     {
         jassert (numSamples <= maxRunLength);
         clipper().computeAntiderivatives (samples, antiderivatives.data(), numSamples);
+        clipWithAntiderivatives (samples, numSamples);
+    }
 
+    void reset() noexcept
+    {
+        previousInput = 0.0;
+        previousAntiderivative = 0.0;
+        midpointCurveKnown = false;
+    }
+
+protected:
+    // Where a clipper computes the run's antiderivatives some other way before it clips.
+    StereoSample* antiderivativesOfRun() noexcept { return antiderivatives.data(); }
+
+    // The means of a run whose antiderivatives are in place.
+    void clipWithAntiderivatives (StereoSample* samples, int numSamples) noexcept
+    {
         for (int i = 0; i < numSamples;)
         {
             // As many steps as possible four lanes at a time, then one at a time for as long as a
@@ -55,14 +71,6 @@ public:
         }
     }
 
-    void reset() noexcept
-    {
-        previousInput = 0.0;
-        previousAntiderivative = 0.0;
-        midpointCurveKnown = false;
-    }
-
-protected:
     // One value after the other; a clipper may do better.
     void computeAntiderivatives (const StereoSample* inputs, StereoSample* results, int numSamples) const noexcept
     {

@@ -2,6 +2,10 @@
 
 #include "dsp/blocks/AdaaClipper.h"
 #include "dsp/blocks/LogCoshTable.h"
+#include "dsp/blocks/ProcessorFeatures.h"
+
+#include <cstring>
+#include <tuple>
 
 namespace morvak::dsp
 {
@@ -11,6 +15,36 @@ class AdaaTanhClipper : public AdaaClipper<AdaaTanhClipper>
 {
 public:
     AdaaTanhClipper (double positiveK, double negativeK) noexcept { setShape (positiveK, negativeK); }
+
+    // Runs stage (x, filters...) on each sample x of the run in order, in place, then clips the run
+    // as processRun does. The filters are the stage's recurrent parts; they run on local copies,
+    // which stay in registers (on the originals, every sample's state would make a round trip
+    // through memory), and are written back at the end. Where the stage is a short recurrence,
+    // the processor would mostly wait on it: the antiderivatives of each pair of its outputs are
+    // taken meanwhile, rather than in a pass of their own. Same values, same bits.
+    template <typename Stage, typename... Filters>
+    void processRunAfter (const Stage& stage, StereoSample* samples, int numSamples, Filters&... filters) noexcept
+    {
+        jassert (numSamples <= maxRunLength);
+        auto* results = antiderivativesOfRun();
+        int i = 0;
+#if MORVAK_WIDE_ADAA_KERNELS
+        if (hasAvx2)
+            i = stageWithAvx2 (stage, samples, results, numSamples, filters...);
+#endif
+        if (i < numSamples)
+        {
+            auto local = std::make_tuple (filters...);
+            for (; i < numSamples; ++i)
+            {
+                samples[i] = std::apply ([&] (auto&... f) { return stage (samples[i], f...); }, local);
+                results[i] = antiderivativeAt (samples[i]);
+            }
+            std::tie (filters...) = local;
+        }
+
+        clipWithAntiderivatives (samples, numSamples);
+    }
 
     // Changes the curve; the stored antiderivative follows, so the next output stays a true mean.
     void setShape (double positiveK, double negativeK) noexcept
@@ -50,6 +84,47 @@ private:
         for (int i = done; i < numSamples; ++i)
             results[i] = antiderivativeAt (inputs[i]);
     }
+
+#if MORVAK_WIDE_ADAA_KERNELS
+    static __m128d lanesOfSample (StereoSample sample) noexcept
+    {
+        __m128d lanes;
+        std::memcpy (&lanes, &sample, sizeof (lanes));
+        return lanes;
+    }
+
+    // The stage two samples at a time, the pair's four antiderivatives in one go. Returns how
+    // many samples it did (an even count).
+    template <typename Stage, typename... Filters>
+    __attribute__ ((target ("avx2"))) int stageWithAvx2 (const Stage& stage,
+                                                         StereoSample* samples,
+                                                         StereoSample* results,
+                                                         int numSamples,
+                                                         Filters&... filters) const noexcept
+    {
+        const int done = numSamples / 2 * 2;
+        auto* resultLanes = StereoSample::lanesOf (results);
+        // Copies of everything the loop reads, so that no store to the samples makes it reload.
+        const auto localStage = stage;
+        const auto localShape = shape;
+        auto local = std::make_tuple (filters...);
+        const auto step = [&] (StereoSample x)
+        { return std::apply ([&] (auto&... f) { return localStage (x, f...); }, local); };
+
+        for (int i = 0; i < done; i += 2)
+        {
+            const auto first = step (samples[i]);
+            const auto second = step (samples[i + 1]);
+            samples[i] = first;
+            samples[i + 1] = second;
+            const auto pair = _mm256_set_m128d (lanesOfSample (second), lanesOfSample (first));
+            _mm256_storeu_pd (resultLanes + 2 * i, tanhAntiderivativesOfFour (pair, localShape));
+        }
+
+        std::tie (filters...) = local;
+        return done;
+    }
+#endif
 
     StereoSample curveAt (StereoSample u) const noexcept
     {

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define MORVAK_PEDAL_CHUNK_SSE2 1
+#include <emmintrin.h>
+#else
+#define MORVAK_PEDAL_CHUNK_SSE2 0
+#endif
+
 namespace morvak::dsp
 {
 static_assert (PedalBase::chunkLength <= AdaaHardClipper::maxRunLength,
@@ -17,6 +24,57 @@ void resizeIfNeeded (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     if (buffer.getNumChannels() != PedalBase::maxChannels || buffer.getNumSamples() != numSamples)
         buffer.setSize (PedalBase::maxChannels, numSamples);
+}
+
+// The oversampled channels into stereo samples, four at a time where SSE2 is there; widening a
+// float is exact either way.
+void loadChunk (const float* left, const float* right, StereoSample* chunk, int numSamples) noexcept
+{
+    int i = 0;
+#if MORVAK_PEDAL_CHUNK_SSE2
+    auto* lanes = StereoSample::lanesOf (chunk);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto leftValues = _mm_loadu_ps (left + i);
+        const auto rightValues = _mm_loadu_ps (right + i);
+        const auto first = _mm_unpacklo_ps (leftValues, rightValues);
+        const auto second = _mm_unpackhi_ps (leftValues, rightValues);
+        _mm_storeu_pd (lanes + 2 * i, _mm_cvtps_pd (first));
+        _mm_storeu_pd (lanes + 2 * i + 2, _mm_cvtps_pd (_mm_movehl_ps (first, first)));
+        _mm_storeu_pd (lanes + 2 * i + 4, _mm_cvtps_pd (second));
+        _mm_storeu_pd (lanes + 2 * i + 6, _mm_cvtps_pd (_mm_movehl_ps (second, second)));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        chunk[i] = StereoSample::load (left, right, i);
+}
+
+// Stereo samples back into the channels (only the left one when mono, whose pointers are the
+// same); the packed conversion rounds each value as the single one does.
+void storeChunk (const StereoSample* chunk, float* left, float* right, int numSamples, bool stereo) noexcept
+{
+    int i = 0;
+#if MORVAK_PEDAL_CHUNK_SSE2
+    const auto* lanes = StereoSample::lanesOf (chunk);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto first = _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (lanes + 2 * i)),
+                                          _mm_cvtpd_ps (_mm_loadu_pd (lanes + 2 * i + 2)));
+        const auto second = _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (lanes + 2 * i + 4)),
+                                           _mm_cvtpd_ps (_mm_loadu_pd (lanes + 2 * i + 6)));
+        _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+
+        if (stereo)
+            _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+#endif
+    for (; i < numSamples; ++i)
+    {
+        chunk[i].storeLeft (left, i);
+
+        if (stereo)
+            chunk[i].storeRight (right, i);
+    }
 }
 } // namespace
 
@@ -158,8 +216,7 @@ void PedalBase::processOversampledChunk (
     auto* left = channels[0] + start;
     auto* right = channels[numChannels - 1] + start;
 
-    for (int i = 0; i < numSamples; ++i)
-        chunk[(size_t) i] = StereoSample::load (left, right, i);
+    loadChunk (left, right, chunk.data(), numSamples);
 
     processOversampled (chunk.data(), numSamples);
 
@@ -178,19 +235,37 @@ void PedalBase::processOversampledChunk (
 
     blockLevelAndLimit (dcBlocker, levelSmoothing, levelTarget, settled, chunk.data(), numSamples);
 
-    // The mix glide on a local copy, which stays in a register (see blockLevelAndLimit).
-    auto mix = mixSmoothing;
-    for (int i = 0; i < numSamples; ++i)
+    // Fully wet, the mix glide is within a float's rounding of 1, and the first step would land
+    // it there. Otherwise the wet signal is mixed with the dry one the channels still hold, the
+    // glide on a local copy, which stays in a register (see blockLevelAndLimit).
+    if (fullyWet)
     {
-        const auto wet = settled ? mixTarget : mix.step (mixTarget);
-        const auto limited = chunk[(size_t) i];
-        const auto output = fullyWet ? limited : limited * wet + (1.0f - wet) * StereoSample::load (left, right, i);
-        output.storeLeft (left, i);
-
-        if (numChannels > 1)
-            output.storeRight (right, i);
+        mixSmoothing.setCurrent (mixTarget);
     }
-    mixSmoothing = mix;
+    else
+    {
+        auto* samples = chunk.data();
+
+        if (settled)
+        {
+            const StereoSample wet = mixTarget;
+            const StereoSample dryShare = 1.0f - mixTarget;
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = samples[i] * wet + dryShare * StereoSample::load (left, right, i);
+        }
+        else
+        {
+            auto mix = mixSmoothing;
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto wet = mix.step (mixTarget);
+                samples[i] = samples[i] * wet + (1.0f - wet) * StereoSample::load (left, right, i);
+            }
+            mixSmoothing = mix;
+        }
+    }
+
+    storeChunk (chunk.data(), left, right, numSamples, numChannels > 1);
 
     dcBlocker.flushTinyState();
 }

@@ -109,9 +109,7 @@ void PedalOdx::processOversampled (StereoSample* __restrict samples, int numSamp
     auto& state = circuit;
     const StereoSample drive = driveGain;
 
-    runDriveStage (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive);
-
-    state.clipper.processRun (samples, numSamples);
+    runDriveStageAndClip (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive, state.clipper);
 
     // Local copies again: on the members, every sample's state would make a round trip through
     // memory.

@@ -102,28 +102,27 @@ void PedalScream::processOversampled (StereoSample* __restrict samples, int numS
     const StereoSample focusPush = focusAmount;
     const StereoSample tone = toneAmount;
 
-    // Each pass runs its filters on local copies, which stay in registers; on the members, every
-    // sample's state would make a round trip through memory.
-    {
-        auto split = state.inputSplit;
-        auto focusBandPass = state.focusBandPass;
-        auto feedbackLowPass = state.feedbackLowPass;
-        for (int i = 0; i < numSamples; ++i)
+    // The clipper takes its antiderivatives while these recurrences keep the processor waiting.
+    const auto pushFocus = focusAmount > 0.0f;
+    state.clipper.processRunAfter (
+        [drive, focusPush, pushFocus] (
+            StereoSample x, OnePoleLowPass& split, StereoBiquad& focusBandPass, OnePoleLowPass& feedbackLowPass)
         {
-            const auto x = samples[i];
             auto highPassed = x - split.process (x);
 
-            if (focusAmount > 0.0f)
+            if (pushFocus)
                 highPassed += focusPush * focusBandPass.process (x);
 
-            samples[i] = feedbackLowPass.process (x + drive * highPassed) + clipperBias;
-        }
-        state.inputSplit = split;
-        state.focusBandPass = focusBandPass;
-        state.feedbackLowPass = feedbackLowPass;
-    }
+            return feedbackLowPass.process (x + drive * highPassed) + clipperBias;
+        },
+        samples,
+        numSamples,
+        state.inputSplit,
+        state.focusBandPass,
+        state.feedbackLowPass);
 
-    state.clipper.processRun (samples, numSamples);
+    // Each pass runs its filters on local copies, which stay in registers; on the members, every
+    // sample's state would make a round trip through memory.
 
     auto blocker = state.dcBlocker;
     auto toneLowPass = state.toneLowPass;

@@ -167,9 +167,7 @@ void PedalSnarl::processNormal (StereoSample* __restrict samples, int numSamples
     const StereoSample drive = driveGain;
     const StereoSample blend = toneBlend;
 
-    runDriveStage (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive);
-
-    state.softClipper.processRun (samples, numSamples);
+    runDriveStageAndClip (samples, numSamples, state.inputSplit, state.feedbackLowPass, drive, state.softClipper);
 
     auto clipperBlocker = state.clipperDcBlocker;
     auto toneLowPass = state.toneLowPass;

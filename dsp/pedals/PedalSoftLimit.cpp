@@ -33,8 +33,10 @@ inline __m128d lanesOfSample (StereoSample sample) noexcept
     return lanes;
 }
 
-// AVX2 without FMA, so that nothing is fused that the two-lane form rounds twice. Returns how
-// many samples it did (an even count).
+// AVX2 without FMA, so that nothing is fused that the two-lane form rounds twice. The blocker
+// and the glide run on copies of their own: this function is not inlined, and on its caller's
+// copies every sample's state would make a round trip through memory, as the stores to the
+// samples might alias them. Returns how many samples it did (an even count).
 __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
                                                      Smoother<double>& level,
                                                      float levelTarget,
@@ -45,13 +47,15 @@ __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
     const auto one = _mm256_set1_pd (1.0);
     const int done = numSamples / 2 * 2;
     auto* lanes = StereoSample::lanesOf (samples);
+    auto localBlocker = blocker;
+    auto localLevel = level;
 
     for (int i = 0; i < done; i += 2)
     {
-        const auto firstGain = settled ? levelTarget : level.step (levelTarget);
-        const auto first = blocker.process (samples[i]) * firstGain;
-        const auto secondGain = settled ? levelTarget : level.step (levelTarget);
-        const auto second = blocker.process (samples[i + 1]) * secondGain;
+        const auto firstGain = settled ? levelTarget : localLevel.step (levelTarget);
+        const auto first = localBlocker.process (samples[i]) * firstGain;
+        const auto secondGain = settled ? levelTarget : localLevel.step (levelTarget);
+        const auto second = localBlocker.process (samples[i + 1]) * secondGain;
 
         const auto s = _mm256_set_m128d (lanesOfSample (second), lanesOfSample (first));
         const auto squared = _mm256_mul_pd (s, s);
@@ -59,6 +63,8 @@ __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
         _mm256_storeu_pd (lanes + 2 * i, _mm256_div_pd (s, root));
     }
 
+    blocker = localBlocker;
+    level = localLevel;
     return done;
 }
 

@@ -131,57 +131,55 @@ void PedalSwole::updateFilter (float filter, bool scoop)
 
 // The circuit runs as passes over the chunk, split at the clippers: each pass then carries only
 // short recurrences, and the processor overlaps its samples instead of waiting on one long chain.
+// Each clipper takes its antiderivatives within the pass before it, while that pass's recurrences
+// keep the processor waiting.
 void PedalSwole::processOversampled (StereoSample* __restrict samples, int numSamples) noexcept
 {
     auto& state = circuit;
     const StereoSample stageGain = crunch ? 25.0 : 8.0;
     const StereoSample sustain = sustainGain;
 
-    // Each pass runs its filters on local copies, which stay in registers; on the members, every
-    // sample's state would make a round trip through memory.
+    const auto coupleInput = [] (StereoSample x, OnePoleLowPass& coupling) { return 6.0 * (x - coupling.process (x)); };
+    const auto firstStage = [stageGain, sustain] (StereoSample x, OnePoleLowPass& coupling)
     {
-        auto coupling = state.inputCoupling;
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = 6.0 * (samples[i] - coupling.process (samples[i]));
-        state.inputCoupling = coupling;
-    }
+        const auto w = x * sustain;
+        return stageGain * (w - coupling.process (w));
+    };
 
     if (crunch)
     {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = 3.0 * samples[i];
-
-        state.preClipper.processRun (samples, numSamples);
+        state.preClipper.processRunAfter ([coupleInput] (StereoSample x, OnePoleLowPass& coupling)
+                                          { return 3.0 * coupleInput (x, coupling); },
+                                          samples,
+                                          numSamples,
+                                          state.inputCoupling);
+        state.firstClipper.processRunAfter (firstStage, samples, numSamples, state.firstCoupling);
     }
-
+    else
     {
-        auto coupling = state.firstCoupling;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto w = samples[i] * sustain;
-            samples[i] = stageGain * (w - coupling.process (w));
-        }
-        state.firstCoupling = coupling;
+        state.firstClipper.processRunAfter (
+            [coupleInput, firstStage] (StereoSample x, OnePoleLowPass& inputCoupling, OnePoleLowPass& firstCoupling)
+            { return firstStage (coupleInput (x, inputCoupling), firstCoupling); },
+            samples,
+            numSamples,
+            state.inputCoupling,
+            state.firstCoupling);
     }
 
-    state.firstClipper.processRun (samples, numSamples);
-
-    {
-        auto lowPass = state.firstLowPass;
-        auto blocker = state.firstDcBlocker;
-        auto coupling = state.secondCoupling;
-        for (int i = 0; i < numSamples; ++i)
+    state.secondClipper.processRunAfter (
+        [stageGain] (StereoSample x, OnePoleLowPass& lowPass, StereoDcBlocker& blocker, OnePoleLowPass& coupling)
         {
-            const auto e = blocker.process (lowPass.process (samples[i]));
-            samples[i] = stageGain * (e - coupling.process (e));
-        }
-        state.firstLowPass = lowPass;
-        state.firstDcBlocker = blocker;
-        state.secondCoupling = coupling;
-    }
+            const auto e = blocker.process (lowPass.process (x));
+            return stageGain * (e - coupling.process (e));
+        },
+        samples,
+        numSamples,
+        state.firstLowPass,
+        state.firstDcBlocker,
+        state.secondCoupling);
 
-    state.secondClipper.processRun (samples, numSamples);
-
+    // The last pass runs its filters on local copies, which stay in registers; on the members,
+    // every sample's state would make a round trip through memory.
     {
         auto lowPass = state.secondLowPass;
         auto blocker = state.secondDcBlocker;

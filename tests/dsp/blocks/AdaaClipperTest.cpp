@@ -1,10 +1,13 @@
 #include "dsp/blocks/AdaaHardClipper.h"
 #include "dsp/blocks/AdaaTanhClipper.h"
+#include "dsp/blocks/OnePoleLowPass.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,4 +294,72 @@ TEST (AdaaClipper, SmallStepsTakeTheCurveAtTheMidpointInEitherLane)
         EXPECT_EQ (changed.left(), tanhCurveAt (1.12, 0.934, c.secondLeft));
         EXPECT_EQ (changed.right(), tanhCurveAt (1.12, 0.934, c.secondRight));
     }
+}
+
+namespace
+{
+bool sameBits (double a, double b)
+{
+    return std::memcmp (&a, &b, sizeof (a)) == 0;
+}
+} // namespace
+
+// A stage run inside the clipper, its outputs' antiderivatives formed two samples at a time,
+// must give the bits of the stage run sample by sample and then clipped, and leave its filter in
+// the same state, whatever the run lengths (odd ones end with a single sample), through steps on
+// either side of the small-step threshold and values from tiny to beyond the table, inf and NaN.
+TEST (AdaaClipper, AStageRunInsideTheClipperGivesTheBitsOfTheStageThenTheClipper)
+{
+    using morvak::dsp::OnePoleLowPass;
+    using morvak::dsp::StereoSample;
+
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::uniform_int_distribution<int> runLength (1, AdaaTanhClipper::maxRunLength);
+    std::vector<StereoSample> inputs;
+
+    for (int i = 0; i < 12000; ++i)
+    {
+        const auto phase = (i / 400) % 4;
+        const auto left = phase == 1 || phase == 3 ? 0.7 : 30.0 * noise (random);
+        const auto right = phase == 2 || phase == 3 ? -1.3 : 8.0 * noise (random);
+        inputs.push_back ({ left, right });
+    }
+
+    for (const auto value : { 1.0e-300, -1.0e-300, 2.0e77, -2.0e77, 1.0e300, 0.0 })
+        for (int i = 0; i < 5; ++i)
+            inputs.push_back ({ value, -value });
+
+    for (const auto value : { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        for (int i = 0; i < 5; ++i)
+            inputs.push_back ({ value, 0.25 });
+
+    const StereoSample gain = 3.0;
+    const auto stage = [gain] (StereoSample x, OnePoleLowPass& coupling) { return gain * (x - coupling.process (x)); };
+
+    OnePoleLowPass runFilter, stepFilter;
+    runFilter.setCutoff (35.0, 192000.0);
+    stepFilter.setCutoff (35.0, 192000.0);
+    AdaaTanhClipper runClipper (1.04, 0.978), stepClipper (1.04, 0.978);
+    std::vector<StereoSample> outputs (inputs);
+
+    for (std::size_t start = 0; start < outputs.size();)
+    {
+        const auto length = std::min ((std::size_t) runLength (random), outputs.size() - start);
+        runClipper.processRunAfter (stage, outputs.data() + start, (int) length, runFilter);
+        start += length;
+    }
+
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const auto expected = clipOne (stepClipper, stage (inputs[i], stepFilter));
+        ASSERT_TRUE (sameBits (outputs[i].left(), expected.left())) << "sample " << i;
+        ASSERT_TRUE (sameBits (outputs[i].right(), expected.right())) << "sample " << i;
+    }
+
+    // The filters' states, seen through their next output.
+    const auto runNext = runFilter.process (0.5);
+    const auto stepNext = stepFilter.process (0.5);
+    EXPECT_TRUE (sameBits (runNext.left(), stepNext.left()));
+    EXPECT_TRUE (sameBits (runNext.right(), stepNext.right()));
 }
