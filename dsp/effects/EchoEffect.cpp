@@ -66,11 +66,10 @@ void EchoEffect::reset()
     for (auto& line : lines)
         std::fill (line.begin(), line.end(), 0.0f);
 
+    toneFilters.reset();
     for (int c = 0; c < 2; ++c)
     {
         writeIndex[static_cast<size_t> (c)] = 0;
-        toneHighPass[static_cast<size_t> (c)].reset();
-        toneLowPass[static_cast<size_t> (c)].reset();
         saturator[static_cast<size_t> (c)] = {};
         dcBlocker[static_cast<size_t> (c)].reset();
     }
@@ -92,14 +91,8 @@ void EchoEffect::setTone (float tone)
     const auto highPassHz = static_cast<float> (100.0 * std::pow (2.5, std::pow (t, 1.6)));
     const auto lowPassHz =
         static_cast<float> (std::min (1450.0 * std::pow (12.0, std::pow (t, 1.1)), 0.45 * sampleRate));
-    const auto highPass = BiquadCoefficients::highPass (highPassHz, 0.7071f, sampleRate);
-    const auto lowPass = BiquadCoefficients::lowPass (lowPassHz, 0.7071f, sampleRate);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        toneHighPass[static_cast<size_t> (c)].setCoefficients (highPass);
-        toneLowPass[static_cast<size_t> (c)].setCoefficients (lowPass);
-    }
+    toneFilters.setCoefficients (BiquadCoefficients::highPass (highPassHz, 0.7071f, sampleRate),
+                                 BiquadCoefficients::lowPass (lowPassHz, 0.7071f, sampleRate));
 }
 
 void EchoEffect::setTime (float time, bool synced, double bpm) noexcept
@@ -198,8 +191,6 @@ void EchoEffect::processSamples (
     auto localMixSmoothing = mixSmoothing;
     auto localFadeSmoothing = fadeSmoothing;
     auto localPingPongSmoothing = pingPongSmoothing;
-    auto localToneHighPass = toneHighPass;
-    auto localToneLowPass = toneLowPass;
     auto localDcBlocker = dcBlocker;
     auto localSaturator = saturator;
     auto localWriteIndex = writeIndex;
@@ -212,6 +203,7 @@ void EchoEffect::processSamples (
         GlideRun mixGlide (localMixSmoothing, mixTarget);
         GlideRun fadeGlide (localFadeSmoothing, fadeTarget);
         GlideRun pingPongGlide (localPingPongSmoothing, pingPongGoal);
+        EchoTone::Run toneRun (toneFilters, channelCount == 2);
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -227,7 +219,7 @@ void EchoEffect::processSamples (
             const float x0 = out0[i];
             const float x1 = channelCount == 2 ? out1[i] : 0.0f;
 
-            std::array<float, 2> wet {};
+            std::array<float, 2> raw {};
             for (int c = 0; c < channelCount; ++c)
             {
                 const auto ci = static_cast<size_t> (c);
@@ -241,14 +233,14 @@ void EchoEffect::processSamples (
                     k -= lineLength;
                 const int next = k + 1 < lineLength ? k + 1 : 0;
                 const float a = lineData[ci][k];
-                const float raw = a + (lineData[ci][next] - a) * fraction;
-
-                const float h = localToneHighPass[ci].process (raw);
-                const float l = localToneLowPass[ci].process (h);
-                // At full ping-pong the second channel's echo is its line's unfiltered output:
-                // each round trip through both lines is filtered once, in the first line.
-                wet[ci] = c == 0 ? l : l + p * (raw - l);
+                raw[ci] = a + (lineData[ci][next] - a) * fraction;
             }
+
+            const auto toned = toneRun.process (raw[0], raw[1]);
+            // At full ping-pong the second channel's echo is its line's unfiltered output: each
+            // round trip through both lines is filtered once, in the first line.
+            const std::array<float, 2> wet { toned.left,
+                                             channelCount == 2 ? toned.right + p * (raw[1] - toned.right) : 0.0f };
 
             for (int c = 0; c < channelCount; ++c)
             {
@@ -292,8 +284,6 @@ void EchoEffect::processSamples (
     mixSmoothing = localMixSmoothing;
     fadeSmoothing = localFadeSmoothing;
     pingPongSmoothing = localPingPongSmoothing;
-    toneHighPass = localToneHighPass;
-    toneLowPass = localToneLowPass;
     dcBlocker = localDcBlocker;
     saturator = localSaturator;
     writeIndex = localWriteIndex;

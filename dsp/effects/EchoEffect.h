@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/blocks/Biquad.h"
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/Smoother.h"
+#include "dsp/effects/EchoTone.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -93,8 +93,7 @@ private:
     int lineLength = 288000;
     std::array<std::vector<float>, 2> lines;
     std::array<int, 2> writeIndex {};
-    std::array<MonoBiquad, 2> toneHighPass;
-    std::array<MonoBiquad, 2> toneLowPass;
+    EchoTone toneFilters;
     std::array<SaturatorState, 2> saturator;
     std::array<MonoDcBlocker, 2> dcBlocker;
     Smoother<float> delaySmoothing;
