@@ -13,11 +13,17 @@ constexpr double secondOffset = 1.0;
 
 void ChamberModulation::start (double phase, double step) noexcept
 {
-    phaseStep = step;
-    firstStepSine = std::sin (step);
-    firstStepCosine = std::cos (step);
-    secondStepSine = std::sin (secondRate * step);
-    secondStepCosine = std::cos (secondRate * step);
+    // Every piece starts the sines again, with a step that changes only with the sample rate
+    // and the room; its rotation is worth keeping until then. (The first values are those of a
+    // step of 0.)
+    if (!(step == phaseStep))
+    {
+        phaseStep = step;
+        firstStepSine = std::sin (step);
+        firstStepCosine = std::cos (step);
+        secondStepSine = std::sin (secondRate * step);
+        secondStepCosine = std::cos (secondRate * step);
+    }
     setFrom (phase);
 }
 
