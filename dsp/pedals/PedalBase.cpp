@@ -76,6 +76,51 @@ void storeChunk (const StereoSample* chunk, float* left, float* right, int numSa
             chunk[i].storeRight (right, i);
     }
 }
+
+// The settled mix, chunk x wet + (1 - wet) x dry, with the dry signal the channels still hold,
+// stored into them in place of it: four samples per step where SSE2 is there, each value with
+// the operations of the two-lane form.
+void storeMixedChunk (
+    const StereoSample* chunk, float* left, float* right, int numSamples, bool stereo, float wetShare) noexcept
+{
+    const StereoSample wet = wetShare;
+    const StereoSample dryShare = 1.0f - wetShare;
+    int i = 0;
+#if MORVAK_PEDAL_CHUNK_SSE2
+    const auto* lanes = StereoSample::lanesOf (chunk);
+    const auto wetLanes = _mm_set1_pd (static_cast<double> (wetShare));
+    const auto dryLanes = _mm_set1_pd (static_cast<double> (1.0f - wetShare));
+    // The lanes at index k mixed with a dry pair [left, right, ...] of floats, rounded back.
+    const auto mixed = [lanes, wetLanes, dryLanes] (int k, __m128 dryPair)
+    {
+        return _mm_cvtpd_ps (_mm_add_pd (_mm_mul_pd (_mm_loadu_pd (lanes + k), wetLanes),
+                                         _mm_mul_pd (dryLanes, _mm_cvtps_pd (dryPair))));
+    };
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto dryLeft = _mm_loadu_ps (left + i);
+        const auto dryRight = _mm_loadu_ps (right + i);
+        const auto dryFirst = _mm_unpacklo_ps (dryLeft, dryRight);
+        const auto drySecond = _mm_unpackhi_ps (dryLeft, dryRight);
+        const auto first =
+            _mm_movelh_ps (mixed (2 * i, dryFirst), mixed (2 * i + 2, _mm_movehl_ps (dryFirst, dryFirst)));
+        const auto second =
+            _mm_movelh_ps (mixed (2 * i + 4, drySecond), mixed (2 * i + 6, _mm_movehl_ps (drySecond, drySecond)));
+        _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+
+        if (stereo)
+            _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+#endif
+    for (; i < numSamples; ++i)
+    {
+        const auto output = chunk[i] * wet + dryShare * StereoSample::load (left, right, i);
+        output.storeLeft (left, i);
+
+        if (stereo)
+            output.storeRight (right, i);
+    }
+}
 } // namespace
 
 PedalBase::PedalBase() = default;
@@ -238,34 +283,29 @@ void PedalBase::processOversampledChunk (
     // Fully wet, the mix glide is within a float's rounding of 1, and the first step would land
     // it there. Otherwise the wet signal is mixed with the dry one the channels still hold, the
     // glide on a local copy, which stays in a register (see blockLevelAndLimit).
+    const auto stereo = numChannels > 1;
+
     if (fullyWet)
     {
         mixSmoothing.setCurrent (mixTarget);
+        storeChunk (chunk.data(), left, right, numSamples, stereo);
+    }
+    else if (settled)
+    {
+        storeMixedChunk (chunk.data(), left, right, numSamples, stereo, mixTarget);
     }
     else
     {
         auto* samples = chunk.data();
-
-        if (settled)
+        auto mix = mixSmoothing;
+        for (int i = 0; i < numSamples; ++i)
         {
-            const StereoSample wet = mixTarget;
-            const StereoSample dryShare = 1.0f - mixTarget;
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = samples[i] * wet + dryShare * StereoSample::load (left, right, i);
+            const auto wet = mix.step (mixTarget);
+            samples[i] = samples[i] * wet + (1.0f - wet) * StereoSample::load (left, right, i);
         }
-        else
-        {
-            auto mix = mixSmoothing;
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto wet = mix.step (mixTarget);
-                samples[i] = samples[i] * wet + (1.0f - wet) * StereoSample::load (left, right, i);
-            }
-            mixSmoothing = mix;
-        }
+        mixSmoothing = mix;
+        storeChunk (samples, left, right, numSamples, stereo);
     }
-
-    storeChunk (chunk.data(), left, right, numSamples, numChannels > 1);
 
     dcBlocker.flushTinyState();
 }

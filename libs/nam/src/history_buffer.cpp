@@ -17,16 +17,15 @@ void HistoryBuffer::resize (int maxBlockSize)
     capacity = historyLength + std::max ({ maxBlockSize, historyLength, 512 });
     rowStride = capacity + overhang;
     data.assign (static_cast<std::size_t> (rowStride) * static_cast<std::size_t> (channels), 0.0f);
-    position = historyLength;
 }
 
-void HistoryBuffer::moveHistoryBack() noexcept
+void HistoryBuffer::moveHistoryBack (const float* current) noexcept
 {
+    const auto position = current - data.data();
     for (int c = 0; c < channels; ++c)
     {
         float* row = data.data() + rowStride * c;
         std::memmove (row, row + position - historyLength, sizeof (float) * static_cast<std::size_t> (historyLength));
     }
-    position = historyLength;
 }
 } // namespace nam::detail

@@ -89,16 +89,37 @@ void LayerArray::resetBuffers (int maxBufferSize)
 
 void LayerArray::prepareBlock (int numFrames) noexcept
 {
-    for (auto& history : layerInputs)
-        history.prepareBlock (numFrames);
-    headHistory.prepareBlock (numFrames);
+    LayerBlock* views = layerBlocks.data();
+    const auto layerCount = layerBlocks.size();
+    for (std::size_t l = 0; l < layerCount; ++l)
+        if (numFrames > views[l].inputRoom)
+            moveLayerHistoryBack (l);
+    if (numFrames > headRoom)
+        moveHeadHistoryBack();
+}
+
+void LayerArray::moveLayerHistoryBack (std::size_t layer) noexcept
+{
+    HistoryBuffer& history = layerInputs[layer];
+    LayerBlock& view = layerBlocks[layer];
+    history.moveHistoryBack (view.input);
+    view.input = history.blockStart();
+    view.inputRoom = history.blockRoom();
+    if (layer > 0)
+        layerBlocks[layer - 1].output = view.input;
+}
+
+void LayerArray::moveHeadHistoryBack() noexcept
+{
+    headHistory.moveHistoryBack (block.headInput);
+    block.headInput = headHistory.blockStart();
+    headRoom = headHistory.blockRoom();
 }
 
 void LayerArray::clearHeadAccumulator (int numFrames) noexcept
 {
-    float* rows = headHistory.current();
     for (int c = 0; c < channels; ++c)
-        std::fill_n (rows + c * headHistory.stride(), numFrames, 0.0f);
+        std::fill_n (block.headInput + c * headHistory.stride(), numFrames, 0.0f);
 }
 
 void LayerArray::process (const float* input,
@@ -108,62 +129,67 @@ void LayerArray::process (const float* input,
                           std::ptrdiff_t headOutputStride,
                           int numFrames) noexcept
 {
-    const auto layerCount = layers.size();
-    for (std::size_t l = 0; l < layerCount; ++l)
-    {
-        LayerBlock& view = layerBlocks[l];
-        view.input = layerInputs[l].current();
-        if (l + 1 < layerCount)
-            view.output = layerInputs[l + 1].current();
-    }
-
     block.numFrames = numFrames;
     block.condition = condition;
     block.input = input;
     block.inputStride = inputStride;
-    block.rechannelOutput = layerInputs.front().current();
-    block.headInput = headHistory.current();
     block.headOutput = headOutput;
     block.headOutputStride = headOutputStride;
 
     kernel (block);
 }
 
+namespace
+{
+ActivationSettings settingsOf (const ActivationFunction& function)
+{
+    return { function.kind,       function.lower,
+             function.upper,      function.lowerSlope,
+             function.upperSlope, function.channelSlopes.empty() ? nullptr : function.channelSlopes.data() };
+}
+} // namespace
+
 void LayerArray::describeBlocks()
 {
     const auto layerCount = layers.size();
+    secondaryActivations.resize (layerCount);
     for (std::size_t l = 0; l < layerCount; ++l)
     {
         const Layer& layer = layers[l];
         LayerBlock& view = layerBlocks[l];
-        view.kernelSize = layer.kernelSize;
-        view.dilation = layer.dilation;
-        view.gated = layer.gated;
+        view.input = layerInputs[l].blockStart();
+        view.inputRoom = layerInputs[l].blockRoom();
+        view.inputStride = static_cast<int> (layerInputs[l].stride());
+        if (l + 1 < layerCount)
+        {
+            view.output = layerInputs[l + 1].blockStart();
+            view.outputStride = static_cast<int> (layerInputs[l + 1].stride());
+        }
+        else
+        {
+            view.output = outputUsed ? outputRows.data() : nullptr;
+            view.outputStride = static_cast<int> (outputRowStride);
+        }
         view.convWeights = layerWeights.data() + layer.convWeights;
         view.convBias = layerWeights.data() + layer.convBias;
         view.mixinWeights = layerWeights.data() + layer.mixinWeights;
         view.residualWeights = layerWeights.data() + layer.residualWeights;
         view.residualBias = layerWeights.data() + layer.residualBias;
-        view.activation = &layer.activation;
-        view.secondaryActivation = &layer.secondaryActivation;
-        view.inputStride = layerInputs[l].stride();
-        if (l + 1 < layerCount)
-        {
-            view.outputStride = layerInputs[l + 1].stride();
-        }
-        else
-        {
-            view.output = outputUsed ? outputRows.data() : nullptr;
-            view.outputStride = outputRowStride;
-        }
+        view.kernelSize = layer.kernelSize;
+        view.dilation = layer.dilation;
+        view.gated = layer.gated;
+        view.activation = settingsOf (layer.activation);
+        secondaryActivations[l] = settingsOf (layer.secondaryActivation);
+        view.secondaryActivation = &secondaryActivations[l];
     }
 
     block.channels = channels;
     block.inputChannels = inputChannels;
     block.rechannelWeights = rechannelWeights.data();
-    block.rechannelOutputStride = layerInputs.front().stride();
     block.layers = layerBlocks.data();
     block.numLayers = static_cast<int> (layerCount);
+    block.headInput = headHistory.blockStart();
+    headRoom = headHistory.blockRoom();
     block.headInputStride = headHistory.stride();
     block.headWeights = headWeights.data();
     block.headBias = headBias.empty() ? nullptr : headBias.data();
@@ -174,8 +200,17 @@ void LayerArray::describeBlocks()
 
 void LayerArray::finishBlock (int numFrames) noexcept
 {
-    for (auto& history : layerInputs)
-        history.advance (numFrames);
-    headHistory.advance (numFrames);
+    const auto layerCount = layerBlocks.size();
+    for (std::size_t l = 0; l < layerCount; ++l)
+    {
+        LayerBlock& view = layerBlocks[l];
+        view.input += numFrames;
+        view.inputRoom -= numFrames;
+        // Every output but the last layer's is the next layer's input, which moves the same way.
+        if (l + 1 < layerCount)
+            view.output += numFrames;
+    }
+    block.headInput += numFrames;
+    headRoom -= numFrames;
 }
 } // namespace nam::detail

@@ -33,7 +33,7 @@ public:
     // array's head output there instead.
     void clearHeadAccumulator (int numFrames) noexcept;
 
-    float* headAccumulator() noexcept { return headHistory.current(); }
+    float* headAccumulator() noexcept { return block.headInput; }
     std::ptrdiff_t headAccumulatorStride() const noexcept { return headHistory.stride(); }
 
     // Runs the block: input rows (inputChannels of them), the model's input as the condition, and
@@ -49,7 +49,7 @@ public:
     const float* output() const noexcept { return outputRows.data(); }
     std::ptrdiff_t outputStride() const noexcept { return outputRowStride; }
 
-    // After a block: moves every history past it.
+    // After a block: moves every history's write position past it.
     void finishBlock (int numFrames) noexcept;
 
 private:
@@ -68,8 +68,11 @@ private:
         ActivationFunction secondaryActivation;
     };
 
-    // Fills in everything of the kernels' views that stays the same from block to block.
+    // Fills in the kernels' views, with every write position at the start of its history.
     void describeBlocks();
+    // Moves a layer's history back to make room for the next block (rarely: out of line).
+    void moveLayerHistoryBack (std::size_t layer) noexcept;
+    void moveHeadHistoryBack() noexcept;
 
     int channels;
     int inputChannels;
@@ -88,11 +91,15 @@ private:
 
     std::vector<HistoryBuffer> layerInputs; // one per layer
     HistoryBuffer headHistory;
+    int headRoom = 0; // samples the head rows hold from block.headInput on, as LayerBlock::inputRoom
     std::vector<float> outputRows;
     std::ptrdiff_t outputRowStride = 0;
     std::vector<float> scratchStorage;
 
+    // Each layer's view holds its history's write position, so one walk over these lines per
+    // block both finds the room checks and feeds the kernel.
     std::vector<LayerBlock> layerBlocks;
+    std::vector<ActivationSettings> secondaryActivations; // one per layer, for the views
     LayerArrayBlock block;
     LayerArrayKernel kernel;
 };

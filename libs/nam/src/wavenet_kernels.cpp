@@ -133,7 +133,7 @@ NAM_ALWAYS_INLINE float sigmoid (float x) noexcept
 // slope of a per-channel activation). One dispatch covers every row: at a few frames a call each
 // layer runs a single tile, and a dispatch per row cost more than the activation itself.
 template <typename T, int vectors>
-NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channels, typename T::Vec* rows) noexcept
+NAM_ALWAYS_INLINE void activate (const ActivationSettings& function, int channels, typename T::Vec* rows) noexcept
 {
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
@@ -168,7 +168,7 @@ NAM_ALWAYS_INLINE void activate (const ActivationFunction& function, int channel
         case ActivationKind::channelLeakyRelu:
             for (int j = 0; j < channels; ++j)
             {
-                const float slope = function.channelSlopes[static_cast<std::size_t> (j)];
+                const float slope = function.channelSlopes[j];
                 for (int v = j * vectors; v < (j + 1) * vectors; ++v)
                     rows[v] = rows[v] > 0.0f ? rows[v] : rows[v] * slope;
             }
@@ -218,6 +218,7 @@ NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels, in
     using Vec = typename T::Vec;
     constexpr int lanes = T::lanes;
     constexpr int tile = vectors * lanes;
+    const LayerBlock& firstLayer = block.layers[0];
 
     for (int t0 = begin; t0 < end; t0 += tile)
     {
@@ -235,7 +236,7 @@ NAM_ALWAYS_INLINE void rechannel (const LayerArrayBlock& block, int channels, in
                     sum[v] += weight * x;
                 }
             }
-            float* destination = block.rechannelOutput + o * block.rechannelOutputStride + t0;
+            float* destination = firstLayer.input + o * std::ptrdiff_t { firstLayer.inputStride } + t0;
             for (int v = 0; v < vectors; ++v)
                 store (destination + v * lanes, sum[v]);
         }
@@ -274,7 +275,7 @@ runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, i
             const std::ptrdiff_t delay = dilation * (kernelSize - 1 - k);
             for (int i = 0; i < channels; ++i)
             {
-                const float* source = layer.input + i * layer.inputStride + t0 - delay;
+                const float* source = layer.input + i * std::ptrdiff_t { layer.inputStride } + t0 - delay;
                 Vec x[vectors];
                 for (int v = 0; v < vectors; ++v)
                     load (x[v], source + v * lanes);
@@ -285,7 +286,7 @@ runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, i
             }
         }
 
-        activate<T, vectors> (*layer.activation, channels, z);
+        activate<T, vectors> (layer.activation, channels, z);
         if (Gated)
             activate<T, vectors> (*layer.secondaryActivation, channels, z + channels * vectors);
 
@@ -318,7 +319,7 @@ runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, i
             Vec sum[vectors];
             for (int v = 0; v < vectors; ++v)
             {
-                load (sum[v], layer.input + o * layer.inputStride + t0 + v * lanes);
+                load (sum[v], layer.input + o * std::ptrdiff_t { layer.inputStride } + t0 + v * lanes);
                 sum[v] += layer.residualBias[o];
             }
             for (int j = 0; j < channels; ++j)
@@ -327,7 +328,7 @@ runLayer (const LayerArrayBlock& block, const LayerBlock& layer, int channels, i
                 for (int v = 0; v < vectors; ++v)
                     sum[v] += weight * z[j * vectors + v];
             }
-            float* destination = layer.output + o * layer.outputStride + t0;
+            float* destination = layer.output + o * std::ptrdiff_t { layer.outputStride } + t0;
             for (int v = 0; v < vectors; ++v)
                 store (destination + v * lanes, sum[v]);
         }

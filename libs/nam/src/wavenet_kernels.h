@@ -6,26 +6,43 @@
 
 namespace nam::detail
 {
-// One WaveNet layer as the kernels see it for the current block: weights repacked for the kernels,
-// and where its input and output rows are. Rows of one signal are `stride` floats apart; the
-// input rows hold the layer's history before the block.
-struct LayerBlock
+// An activation's kind and parameters as the kernels read them, without the owning container.
+struct ActivationSettings
 {
-    int kernelSize = 1;
-    int dilation = 1;
-    bool gated = false;
+    ActivationKind kind = ActivationKind::tanh;
+    float lower = -1.0f;
+    float upper = 1.0f;
+    float lowerSlope = 0.01f;
+    float upperSlope = 0.01f;
+    const float* channelSlopes = nullptr; // channelLeakyRelu: one slope per channel
+};
+
+// One WaveNet layer as the kernels see it: weights repacked for the kernels, and where the block
+// starts in its input history and in its output (the next layer's input history). Rows of one
+// signal are a stride apart; the input rows hold the layer's history before the block. At a few
+// frames a call every layer reads all of this once per call, so it is kept in two cache lines:
+// the first with what the convolution reads, the second with the activation and the room check.
+struct alignas (64) LayerBlock
+{
     const float* convWeights = nullptr;     // [tap][input channel][output row]; 2 x channels rows when gated
     const float* convBias = nullptr;        // [output row]
     const float* mixinWeights = nullptr;    // [output row]
     const float* residualWeights = nullptr; // [input channel][output channel]
     const float* residualBias = nullptr;    // [channel]
-    const ActivationFunction* activation = nullptr;
-    const ActivationFunction* secondaryActivation = nullptr;
-    const float* input = nullptr;
-    std::ptrdiff_t inputStride = 0;
-    float* output = nullptr; // the next layer's input; null when nothing reads this layer's output
-    std::ptrdiff_t outputStride = 0;
+    float* input = nullptr;                 // the block's first sample in row 0 of the layer's history
+    float* output = nullptr;                // the next layer's input; null when nothing reads this layer's output
+    int inputStride = 0;
+    int outputStride = 0;
+
+    ActivationSettings activation;
+    const ActivationSettings* secondaryActivation = nullptr; // the gate's; gated layers are rare
+    int inputRoom = 0; // samples each row holds from input on before the history must move back
+    int kernelSize = 1;
+    int dilation = 1;
+    bool gated = false;
 };
+
+static_assert (sizeof (LayerBlock) == 128, "a layer's view is meant to fill two cache lines");
 
 // One layer array for the current block of numFrames samples.
 struct LayerArrayBlock
@@ -34,12 +51,10 @@ struct LayerArrayBlock
     int channels = 0;
     const float* condition = nullptr; // the model's input, one row
 
-    const float* input = nullptr; // the array's input rows
+    const float* input = nullptr; // the array's input rows; mixed into the first layer's input
     std::ptrdiff_t inputStride = 0;
     int inputChannels = 0;
     const float* rechannelWeights = nullptr; // [channel][input channel]
-    float* rechannelOutput = nullptr;        // the first layer's input rows
-    std::ptrdiff_t rechannelOutputStride = 0;
 
     const LayerBlock* layers = nullptr;
     int numLayers = 0;
@@ -54,7 +69,7 @@ struct LayerArrayBlock
     float* headOutput = nullptr;
     std::ptrdiff_t headOutputStride = 0;
 
-    float* scratch = nullptr; // unspecialisedScratchFloats(channels) floats, 32-byte aligned
+    float* scratch = nullptr; // kernelScratchFloats(channels) floats, 32-byte aligned
 };
 
 // Runs one array over one block. Kernels compute whole tiles of up to 32 samples, so rows must

@@ -249,3 +249,80 @@ TEST (PedalBase, LongerBlocksThanPreparedAreCutToThePreparedSize)
                             sizeof (float) * blockSize * 2),
                0);
 }
+
+// The chunk is moved in and out of the channels, and mixed with the dry signal, four samples at a
+// time with a sample-by-sample tail. Blocks of odd lengths, whose chunks end in a tail, must give
+// the bits of whole blocks, whose chunks have none: fully wet, with a settled mix and with a mix
+// that glides, in stereo and mono, at 48 and 96 kHz. (Both pedals first run the same whole blocks,
+// past the fade-in.)
+TEST (PedalBase, OddBlocksGiveTheBitsOfWholeBlocks)
+{
+    struct Case
+    {
+        int pedalIndex;
+        double sampleRate;
+        float mix;
+        int numChannels;
+    };
+
+    const Case cases[] = { { 0, 96000.0, 0.66f, 2 }, { 0, 96000.0, 1.0f, 2 },  { 6, 96000.0, 0.66f, 2 },
+                           { 5, 96000.0, 1.0f, 1 },  { 1, 48000.0, 0.66f, 1 }, { 0, 48000.0, 1.0f, 2 } };
+    constexpr int wholeBlock = 512;
+    constexpr int warmUp = 48 * wholeBlock;
+    constexpr int half = 40 * wholeBlock;
+    const int oddLengths[] = { 1, 3, 5, 7, 13, 31, 97, 255 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "pedal " << c.pedalIndex << " rate " << c.sampleRate << " mix " << c.mix
+                                         << " channels " << c.numChannels);
+        TestPedal whole (c.pedalIndex), odd (c.pedalIndex);
+        auto input = whiteNoise (c.numChannels, warmUp + 2 * half, 0.4f, 11);
+        juce::AudioBuffer<float> wholeOutput, oddOutput;
+        wholeOutput.makeCopyOf (input);
+        oddOutput.makeCopyOf (input);
+
+        for (auto* pedal : { &whole, &odd })
+        {
+            pedal->prepare (c.sampleRate, wholeBlock);
+            pedal->configure ({ 0.6f, 0.4f, 0.7f, c.mix, 0.0f }, 0);
+            pedal->get().setEnabled (true);
+        }
+
+        for (auto* output : { &wholeOutput, &oddOutput })
+        {
+            auto& pedal = output == &wholeOutput ? whole : odd;
+            for (int start = 0; start < warmUp; start += wholeBlock)
+            {
+                auto block = slice (*output, start, wholeBlock);
+                pedal.get().processBlock (block);
+            }
+        }
+
+        // The second half starts with another mix, which glides there.
+        for (int part = 0; part < 2; ++part)
+        {
+            const auto first = warmUp + part * half;
+
+            if (part == 1)
+                for (auto* pedal : { &whole, &odd })
+                    pedal->configure ({ 0.6f, 0.4f, 0.7f, 0.3f, 0.0f }, 0);
+
+            for (int start = first; start < first + half; start += wholeBlock)
+            {
+                auto block = slice (wholeOutput, start, wholeBlock);
+                whole.get().processBlock (block);
+            }
+
+            for (int start = first, n = 0; start < first + half; ++n)
+            {
+                const auto length = std::min (oddLengths[n % (int) std::size (oddLengths)], first + half - start);
+                auto block = slice (oddOutput, start, length);
+                odd.get().processBlock (block);
+                start += length;
+            }
+        }
+
+        EXPECT_TRUE (bitIdentical (oddOutput, wholeOutput));
+    }
+}
