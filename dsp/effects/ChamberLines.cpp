@@ -1,6 +1,7 @@
 #include "dsp/effects/ChamberLines.h"
 
 #include "dsp/blocks/DenormalGuard.h"
+#include "dsp/blocks/FlushTinyLanes.h"
 #include "dsp/blocks/ProcessorFeatures.h"
 
 #include <algorithm>
@@ -138,13 +139,6 @@ void ChamberLines::runPortable (const float* input,
 #if defined(__GNUC__) && defined(__x86_64__)
 namespace
 {
-// flushTiny on every lane.
-__attribute__ ((target ("avx2"))) inline __m256 flushTinyLanes (__m256 v) noexcept
-{
-    const __m256 magnitude = _mm256_and_ps (v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff)));
-    return _mm256_andnot_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0e-20f), _CMP_LT_OQ), v);
-}
-
 // (first[0], first[1], second[0], second[1]).
 __attribute__ ((target ("avx2"))) inline __m128 loadPairs (const float* first, const float* second) noexcept
 {

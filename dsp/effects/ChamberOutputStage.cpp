@@ -2,6 +2,7 @@
 
 #include "dsp/blocks/DcBlocker.h"
 #include "dsp/blocks/DenormalGuard.h"
+#include "dsp/blocks/FlushTinyLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +17,6 @@ namespace morvak::dsp
 namespace
 {
 constexpr float crossFeed = 0.127f;
-
-#if defined(__x86_64__)
-// flushTiny on every lane.
-inline __m128 flushTinyLanes (__m128 v) noexcept
-{
-    const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
-    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1.0e-20f)), v);
-}
-#endif
 } // namespace
 
 void ChamberOutputStage::prepare (double sampleRate) noexcept

@@ -1,6 +1,7 @@
 #include "dsp/effects/ContourEq.h"
 
 #include "dsp/blocks/DenormalGuard.h"
+#include "dsp/blocks/FlushTinyLanes.h"
 #include "dsp/blocks/GlideRun.h"
 #include "dsp/effects/ContourWeighting.h"
 
@@ -27,15 +28,6 @@ double powerResponse (const BiquadCoefficients& s, double w)
     const double denominatorPower = std::norm (denominator);
     return denominatorPower > 1.0e-20 ? std::norm (numerator) / denominatorPower : 1.0;
 }
-
-#if defined(__x86_64__)
-// flushTiny on every lane.
-inline __m128 flushTinyLanes (__m128 v) noexcept
-{
-    const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
-    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1.0e-20f)), v);
-}
-#endif
 } // namespace
 
 void ContourEq::StereoSection::setCoefficients (const BiquadCoefficients& c) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/blocks/BiquadCoefficients.h"
 #include "dsp/blocks/DenormalGuard.h"
+#include "dsp/blocks/FlushTinyLanes.h"
 
 #include <array>
 
@@ -102,13 +103,6 @@ public:
 
 private:
 #if defined(__x86_64__)
-    // flushTiny on every lane.
-    static __m128 flushTinyLanes (__m128 v) noexcept
-    {
-        const __m128 magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
-        return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1.0e-20f)), v);
-    }
-
     struct SectionLanes
     {
         explicit SectionLanes (const Section& s) noexcept
