@@ -31,29 +31,24 @@ void ChamberOutputStage::prepare (double sampleRate) noexcept
 
 void ChamberOutputStage::setTone (const BiquadCoefficients& c) noexcept
 {
-    b0.fill (static_cast<float> (c.b0));
-    b1.fill (static_cast<float> (c.b1));
-    b2.fill (static_cast<float> (c.b2));
-    a1.fill (static_cast<float> (c.a1));
-    a2.fill (static_cast<float> (c.a2));
+    toneLowPass.setCoefficients (c);
 }
 
 void ChamberOutputStage::reset() noexcept
 {
-    for (auto* state : { &s1, &s2, &onePoleState, &blockerInput, &blockerOutput })
+    toneLowPass.reset();
+    for (auto* state : { &onePoleState, &blockerInput, &blockerOutput })
         state->fill (0.0f);
 }
 
 void ChamberOutputStage::run (float* left, float* right, int count, float gain) noexcept
 {
 #if defined(__x86_64__)
-    const __m128 tb0 = _mm_load_ps (b0.data()), tb1 = _mm_load_ps (b1.data()), tb2 = _mm_load_ps (b2.data());
-    const __m128 ta1 = _mm_load_ps (a1.data()), ta2 = _mm_load_ps (a2.data());
+    LaneBiquad::Registers tone (toneLowPass);
     const __m128 coefficient = _mm_load_ps (onePoleCoefficient.data());
     const __m128 pole = _mm_load_ps (blockerPole.data());
     const __m128 feed = _mm_set1_ps (crossFeed);
     const __m128 outputGain = _mm_set1_ps (gain);
-    __m128 t1 = _mm_load_ps (s1.data()), t2 = _mm_load_ps (s2.data());
     __m128 smooth = _mm_load_ps (onePoleState.data());
     __m128 previousInput = _mm_load_ps (blockerInput.data());
     __m128 previousOutput = _mm_load_ps (blockerOutput.data());
@@ -64,9 +59,7 @@ void ChamberOutputStage::run (float* left, float* right, int count, float gain) 
         const __m128 swapped = _mm_shuffle_ps (taps, taps, _MM_SHUFFLE (3, 2, 0, 1));
         const __m128 matrixed = _mm_add_ps (taps, _mm_mul_ps (feed, swapped));
 
-        const __m128 toned = _mm_add_ps (_mm_mul_ps (tb0, matrixed), t1);
-        t1 = flushTinyLanes (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (tb1, matrixed), _mm_mul_ps (ta1, toned)), t2));
-        t2 = flushTinyLanes (_mm_sub_ps (_mm_mul_ps (tb2, matrixed), _mm_mul_ps (ta2, toned)));
+        const __m128 toned = tone.process (matrixed);
 
         smooth = flushTinyLanes (_mm_add_ps (smooth, _mm_mul_ps (coefficient, _mm_sub_ps (toned, smooth))));
 
@@ -80,8 +73,7 @@ void ChamberOutputStage::run (float* left, float* right, int count, float gain) 
         _mm_store_ss (right + n, _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    _mm_store_ps (s1.data(), t1);
-    _mm_store_ps (s2.data(), t2);
+    tone.storeTo (toneLowPass, false);
     _mm_store_ps (onePoleState.data(), smooth);
     _mm_store_ps (blockerInput.data(), previousInput);
     _mm_store_ps (blockerOutput.data(), previousOutput);
@@ -92,9 +84,7 @@ void ChamberOutputStage::run (float* left, float* right, int count, float gain) 
         for (size_t c = 0; c < 2; ++c)
         {
             const float x = matrixed[c];
-            const float toned = b0[c] * x + s1[c];
-            s1[c] = flushTiny (b1[c] * x - a1[c] * toned + s2[c]);
-            s2[c] = flushTiny (b2[c] * x - a2[c] * toned);
+            const float toned = toneLowPass.process (c, x);
             onePoleState[c] = flushTiny (onePoleState[c] + onePoleCoefficient[c] * (toned - onePoleState[c]));
             const float blocked = flushTiny (blockerPole[c] * blockerOutput[c] + onePoleState[c] - blockerInput[c]);
             blockerInput[c] = onePoleState[c];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/BiquadCoefficients.h"
+#include "dsp/blocks/LaneBiquad.h"
 
 #include <array>
 
@@ -25,8 +26,7 @@ private:
     // Per filter value the two channels' lanes (and two lanes unused).
     using Lanes = std::array<float, 4>;
 
-    alignas (16) Lanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
-    alignas (16) Lanes s1 {}, s2 {};
+    LaneBiquad toneLowPass;
     alignas (16) Lanes onePoleCoefficient {}, onePoleState {};
     alignas (16) Lanes blockerPole {}, blockerInput {}, blockerOutput {};
 };

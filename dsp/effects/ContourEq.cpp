@@ -1,7 +1,5 @@
 #include "dsp/effects/ContourEq.h"
 
-#include "dsp/blocks/DenormalGuard.h"
-#include "dsp/blocks/FlushTinyLanes.h"
 #include "dsp/blocks/GlideRun.h"
 #include "dsp/effects/ContourWeighting.h"
 
@@ -30,24 +28,6 @@ double powerResponse (const BiquadCoefficients& s, double w)
 }
 } // namespace
 
-void ContourEq::StereoSection::setCoefficients (const BiquadCoefficients& c) noexcept
-{
-    b0 = static_cast<float> (c.b0);
-    b1 = static_cast<float> (c.b1);
-    b2 = static_cast<float> (c.b2);
-    a1 = static_cast<float> (c.a1);
-    a2 = static_cast<float> (c.a2);
-}
-
-BiquadCoefficients ContourEq::StereoSection::getCoefficients() const noexcept
-{
-    return { static_cast<double> (b0),
-             static_cast<double> (b1),
-             static_cast<double> (b2),
-             static_cast<double> (a1),
-             static_cast<double> (a2) };
-}
-
 void ContourEq::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -65,10 +45,7 @@ void ContourEq::prepare (double newSampleRate)
 void ContourEq::reset()
 {
     for (auto& section : sections)
-    {
-        section.s1.fill (0.0f);
-        section.s2.fill (0.0f);
-    }
+        section.reset();
 
     fade.setCurrent (0.0f);
 }
@@ -154,20 +131,9 @@ void ContourEq::runSections (float* left, float* right, int numSamples, float fa
     GlideRun fadeGlide (fade, fadeTarget);
 
 #if defined(__x86_64__)
-    // Each lane forms the sums of a one-channel section: y = b0 x + s1, then
-    // s1 = (b1 x - a1 y) + s2 and s2 = b2 x - a2 y, each state cleared when tiny.
-    struct Lanes
-    {
-        __m128 b0, b1, b2, a1, a2, s1, s2;
-    };
-    std::array<Lanes, bandCount> lanes;
+    std::array<LaneBiquad::Registers, bandCount> lanes;
     for (size_t k = 0; k < activeCount; ++k)
-    {
-        const auto& section = sections[active[k]];
-        lanes[k] = { _mm_set1_ps (section.b0),       _mm_set1_ps (section.b1), _mm_set1_ps (section.b2),
-                     _mm_set1_ps (section.a1),       _mm_set1_ps (section.a2), _mm_load_ps (section.s1.data()),
-                     _mm_load_ps (section.s2.data()) };
-    }
+        lanes[k] = LaneBiquad::Registers (sections[active[k]]);
     const __m128 compensation = _mm_set1_ps (compensationGain);
 
     for (int i = 0; i < numSamples; ++i)
@@ -177,13 +143,7 @@ void ContourEq::runSections (float* left, float* right, int numSamples, float fa
             stereo ? _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)) : _mm_load_ss (left + i);
         __m128 x = dry;
         for (size_t k = 0; k < activeCount; ++k)
-        {
-            auto& l = lanes[k];
-            const __m128 y = _mm_add_ps (_mm_mul_ps (l.b0, x), l.s1);
-            l.s1 = flushTinyLanes (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (l.b1, x), _mm_mul_ps (l.a1, y)), l.s2));
-            l.s2 = flushTinyLanes (_mm_sub_ps (_mm_mul_ps (l.b2, x), _mm_mul_ps (l.a2, y)));
-            x = y;
-        }
+            x = lanes[k].process (x);
 
         const __m128 wet = _mm_mul_ps (x, compensation);
         const __m128 mixed =
@@ -193,14 +153,9 @@ void ContourEq::runSections (float* left, float* right, int numSamples, float fa
             _mm_store_ss (right + i, _mm_shuffle_ps (mixed, mixed, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
+    // With the left channel alone only the first lane ran; the right keeps its states.
     for (size_t k = 0; k < activeCount; ++k)
-    {
-        // With the left channel alone only the first lane ran; the right keeps its states.
-        auto& section = sections[active[k]];
-        const auto& l = lanes[k];
-        _mm_store_ps (section.s1.data(), stereo ? l.s1 : _mm_move_ss (_mm_load_ps (section.s1.data()), l.s1));
-        _mm_store_ps (section.s2.data(), stereo ? l.s2 : _mm_move_ss (_mm_load_ps (section.s2.data()), l.s2));
-    }
+        lanes[k].storeTo (sections[active[k]], !stereo);
 #else
     for (int i = 0; i < numSamples; ++i)
     {
@@ -211,13 +166,7 @@ void ContourEq::runSections (float* left, float* right, int numSamples, float fa
             const float x = samples[i];
             float y = x;
             for (size_t k = 0; k < activeCount; ++k)
-            {
-                auto& section = sections[active[k]];
-                const float output = section.b0 * y + section.s1[c];
-                section.s1[c] = flushTiny (section.b1 * y - section.a1 * output + section.s2[c]);
-                section.s2[c] = flushTiny (section.b2 * y - section.a2 * output);
-                y = output;
-            }
+                y = sections[active[k]].process (c, y);
             y *= compensationGain;
             samples[i] = (1.0f - fadeNow) * x + fadeNow * y;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/BiquadCoefficients.h"
+#include "dsp/blocks/LaneBiquad.h"
 #include "dsp/blocks/Smoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -43,19 +44,6 @@ public:
     float getFade() const noexcept { return fade.getCurrent(); }
 
 private:
-    // A band's peaking section for both channels: the single-precision coefficients and the
-    // two transposed-direct-form states, with a lane per channel (and two lanes unused), which
-    // run together as the lanes of one SSE register.
-    struct StereoSection
-    {
-        void setCoefficients (const BiquadCoefficients& c) noexcept;
-        BiquadCoefficients getCoefficients() const noexcept;
-
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-        alignas (16) std::array<float, 4> s1 {};
-        alignas (16) std::array<float, 4> s2 {};
-    };
-
     void updateCompensation();
     // The active sections over a run of one channel (right null) or both, with the compensation
     // and the fade's mix of the dry and the equalised signal.
@@ -63,7 +51,8 @@ private:
     void runSections (float* left, float* right, int numSamples, float fadeTarget) noexcept;
 
     double sampleRate = 48000.0;
-    std::array<StereoSection, bandCount> sections {};
+    // Each band's peaking section, a lane per channel, so both channels run in one SSE register.
+    std::array<LaneBiquad, bandCount> sections {};
     std::array<float, bandCount> bandGain {};
     std::array<bool, bandCount> bandActive {};
     float compensationGain = 1.0f;

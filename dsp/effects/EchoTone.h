@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dsp/blocks/BiquadCoefficients.h"
-#include "dsp/blocks/DenormalGuard.h"
-#include "dsp/blocks/FlushTinyLanes.h"
+#include "dsp/blocks/LaneBiquad.h"
 
-#include <array>
+#include <cstddef>
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -28,11 +27,8 @@ public:
 
     void reset() noexcept
     {
-        for (auto* section : { &high, &low })
-        {
-            section->s1.fill (0.0f);
-            section->s2.fill (0.0f);
-        }
+        high.reset();
+        low.reset();
     }
 
     struct Pair
@@ -44,26 +40,7 @@ public:
     class Run;
 
 private:
-    // Per value the two channels' lanes (and two lanes unused).
-    using Lanes = std::array<float, 4>;
-
-    struct Section
-    {
-        void setCoefficients (const BiquadCoefficients& c) noexcept
-        {
-            b0.fill (static_cast<float> (c.b0));
-            b1.fill (static_cast<float> (c.b1));
-            b2.fill (static_cast<float> (c.b2));
-            a1.fill (static_cast<float> (c.a1));
-            a2.fill (static_cast<float> (c.a2));
-        }
-
-        alignas (16) Lanes b0 { 1.0f, 1.0f, 1.0f, 1.0f };
-        alignas (16) Lanes b1 {}, b2 {}, a1 {}, a2 {};
-        alignas (16) Lanes s1 {}, s2 {};
-    };
-
-    Section high, low;
+    LaneBiquad high, low;
 };
 
 // The tone over one piece of samples with its coefficients and states held in registers, stored
@@ -81,8 +58,18 @@ public:
 
     ~Run()
     {
-        high.storeTo (tone.high, stereo);
-        low.storeTo (tone.low, stereo);
+#if defined(__x86_64__)
+        high.storeTo (tone.high, !stereo);
+        low.storeTo (tone.low, !stereo);
+#else
+        for (std::size_t c = 0; c < (stereo ? 2u : 1u); ++c)
+        {
+            tone.high.s1[c] = high.s1[c];
+            tone.high.s2[c] = high.s2[c];
+            tone.low.s1[c] = low.s1[c];
+            tone.low.s2[c] = low.s2[c];
+        }
+#endif
     }
 
     Run (const Run&) = delete;
@@ -102,68 +89,13 @@ public:
     }
 
 private:
-#if defined(__x86_64__)
-    struct SectionLanes
-    {
-        explicit SectionLanes (const Section& s) noexcept
-            : b0 (_mm_load_ps (s.b0.data())),
-              b1 (_mm_load_ps (s.b1.data())),
-              b2 (_mm_load_ps (s.b2.data())),
-              a1 (_mm_load_ps (s.a1.data())),
-              a2 (_mm_load_ps (s.a2.data())),
-              s1 (_mm_load_ps (s.s1.data())),
-              s2 (_mm_load_ps (s.s2.data()))
-        {
-        }
-
-        __m128 process (__m128 x) noexcept
-        {
-            const __m128 y = _mm_add_ps (_mm_mul_ps (b0, x), s1);
-            s1 = flushTinyLanes (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (b1, x), _mm_mul_ps (a1, y)), s2));
-            s2 = flushTinyLanes (_mm_sub_ps (_mm_mul_ps (b2, x), _mm_mul_ps (a2, y)));
-            return y;
-        }
-
-        void storeTo (Section& s, bool stereo) const noexcept
-        {
-            _mm_store_ps (s.s1.data(), stereo ? s1 : _mm_move_ss (_mm_load_ps (s.s1.data()), s1));
-            _mm_store_ps (s.s2.data(), stereo ? s2 : _mm_move_ss (_mm_load_ps (s.s2.data()), s2));
-        }
-
-        const __m128 b0, b1, b2, a1, a2;
-        __m128 s1, s2;
-    };
-#else
-    struct SectionLanes
-    {
-        explicit SectionLanes (const Section& s) noexcept : section (s) {}
-
-        float process (size_t c, float x) noexcept
-        {
-            const float y = section.b0[c] * x + section.s1[c];
-            section.s1[c] = flushTiny (section.b1[c] * x - section.a1[c] * y + section.s2[c]);
-            section.s2[c] = flushTiny (section.b2[c] * x - section.a2[c] * y);
-            return y;
-        }
-
-        void storeTo (Section& s, bool stereo) const noexcept
-        {
-            s.s1[0] = section.s1[0];
-            s.s2[0] = section.s2[0];
-            if (stereo)
-            {
-                s.s1[1] = section.s1[1];
-                s.s2[1] = section.s2[1];
-            }
-        }
-
-        Section section;
-    };
-#endif
-
     EchoTone& tone;
     const bool stereo;
-    SectionLanes high, low;
+#if defined(__x86_64__)
+    LaneBiquad::Registers high, low;
+#else
+    LaneBiquad high, low;
+#endif
 };
 
 } // namespace morvak::dsp
