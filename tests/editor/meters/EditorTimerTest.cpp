@@ -1,5 +1,6 @@
 #include "editor/support/EditorRig.h"
 #include "editor/support/EditorTestAccess.h"
+#include "editor/tuner/TunerSlide.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,13 @@ TEST_F (EditorTimer, AnEditorOpenedInTunerModeSlidesTheTunerIn)
     EXPECT_LE (overlay.tunerSlideStartMs, readyMs);
     const auto& canvas = Access::canvas (editor());
     const auto resting = canvas.toScreenBounds ({ 100, 520, 1800, 180 });
-    if (readyMs - overlay.tunerSlideStartMs < 250.0) // not when a loaded machine took longer than the slide
+    // Where the slide stood when the editor was ready. The quartic ease brings the tuner within a
+    // pixel of its rest well before 280 ms, so a loaded machine may already show it resting.
+    const auto readyBounds = canvas.toScreenBounds ({ TunerSlide::designX,
+                                                      TunerSlide::designYAfter (readyMs - overlay.tunerSlideStartMs),
+                                                      TunerSlide::designWidth,
+                                                      TunerSlide::designHeight });
+    if (readyBounds.getY() < resting.getY())
     {
         EXPECT_TRUE (overlay.tunerSlideRunning);
         EXPECT_LT (overlay.tuner->getY(), resting.getY()) << "still on its way down";

@@ -73,10 +73,16 @@ TEST_F (EditorPages, TheSlideEndsAfter300MsAndTheTimerReturnsTo33)
     const double took = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_FALSE (slide().isVisible());
     EXPECT_GE (took, 300.0);
-    EXPECT_LT (took, 400.0);
     EXPECT_TRUE (slide().oldSnapshot.isNull());
     Access::timerTick (editor());
     EXPECT_EQ (editor().getTimerInterval(), 33);
+
+    // It ends at 300 ms, not later (the times are given: a loaded machine ticks late).
+    Access::setPage (editor(), 0);
+    const double secondStart = slide().startMs;
+    EXPECT_TRUE (slide().advance (secondStart + 299.0));
+    EXPECT_FALSE (slide().advance (secondStart + 300.0));
+    EXPECT_FALSE (slide().isVisible());
 }
 
 TEST_F (EditorPages, ASecondChangeCutsTheFirstSlide)
