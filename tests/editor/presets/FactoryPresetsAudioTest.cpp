@@ -24,8 +24,7 @@ TEST (FactoryPresetsAudio, EveryPresetPlaysAPhraseAudiblyBelowFullScale)
 {
     ProcessorRig rig;
     ASSERT_TRUE (rig.isUsable());
-    rig.prepare (rate, 256);
-    juce::Thread::sleep (300); // the cabinet responses load on their own thread
+    rig.prepare (rate, 256); // the cabinet responses are complete when it returns
 
     FactoryPresetTable table;
     buildFactoryPresets (table);
