@@ -1,5 +1,6 @@
 #include "dsp/effects/ChamberLines.h"
 
+#include "dsp/blocks/DelayReadPoint.h"
 #include "dsp/blocks/DenormalGuard.h"
 #include "dsp/blocks/FlushTinyLanes.h"
 #include "dsp/blocks/ProcessorFeatures.h"
@@ -22,27 +23,6 @@ constexpr int secondModulated = 5;
 alignas (32) constexpr std::array<float, lineCount> inputSigns { 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f };
 alignas (32) constexpr std::array<float, lineCount> leftTaps { 0.5f, 0.0f, 0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f };
 alignas (32) constexpr std::array<float, lineCount> rightTaps { 0.0f, 0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f };
-
-// Where a read delay samples (plus offset) behind the write index falls: the index before the
-// point and the fraction past it.
-struct ReadPoint
-{
-    int index;
-    float fraction;
-};
-
-inline ReadPoint readPoint (int write, int delay, double offset, int length) noexcept
-{
-    double position = static_cast<double> (write) - (static_cast<double> (delay) + offset);
-    while (position < 0.0)
-        position += length;
-
-    int k = static_cast<int> (position);
-    const auto fraction = static_cast<float> (position - k);
-    if (k >= length)
-        k -= length;
-    return { k, fraction };
-}
 } // namespace
 
 void ChamberLines::prepare (int newLength)
@@ -103,7 +83,8 @@ void ChamberLines::runPortable (const float* input,
         for (int l = 0; l < lineCount; ++l)
         {
             const double offset = l == firstModulated ? firstOffset[n] : l == secondModulated ? secondOffset[n] : 0.0;
-            const auto point = readPoint (at, delays[static_cast<size_t> (l)], offset, length);
+            const auto point =
+                delayReadPoint (at, static_cast<double> (delays[static_cast<size_t> (l)]) + offset, length);
             const float* line = base + l * stride;
             const float a = line[point.index];
             o[static_cast<size_t> (l)] = a + (line[point.index + 1] - a) * point.fraction;
@@ -192,8 +173,8 @@ __attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (const float* i
         // shorter than a line), with no fraction, as the double position gives them.
         __m256i k = _mm256_sub_epi32 (_mm256_set1_epi32 (at), delayVector);
         k = _mm256_add_epi32 (k, _mm256_and_si256 (_mm256_cmpgt_epi32 (_mm256_setzero_si256(), k), lengthVector));
-        const auto first = readPoint (at, firstDelay, firstOffset[n], length);
-        const auto second = readPoint (at, secondDelay, secondOffset[n], length);
+        const auto first = delayReadPoint (at, static_cast<double> (firstDelay) + firstOffset[n], length);
+        const auto second = delayReadPoint (at, static_cast<double> (secondDelay) + secondOffset[n], length);
         k = _mm256_blend_epi32 (k, _mm256_set1_epi32 (first.index), 1 << firstModulated);
         k = _mm256_blend_epi32 (k, _mm256_set1_epi32 (second.index), 1 << secondModulated);
         __m256 fraction = _mm256_blend_ps (zero, _mm256_set1_ps (first.fraction), 1 << firstModulated);

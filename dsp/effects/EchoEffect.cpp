@@ -1,5 +1,6 @@
 #include "dsp/effects/EchoEffect.h"
 
+#include "dsp/blocks/DelayReadPoint.h"
 #include "dsp/blocks/GlideRun.h"
 
 #include <algorithm>
@@ -223,17 +224,10 @@ void EchoEffect::processSamples (
             for (int c = 0; c < channelCount; ++c)
             {
                 const auto ci = static_cast<size_t> (c);
-                double position = static_cast<double> (localWriteIndex[ci]) - delay;
-                while (position < 0.0)
-                    position += lineLength;
-
-                int k = static_cast<int> (position);
-                const auto fraction = static_cast<float> (position - k);
-                if (k >= lineLength)
-                    k -= lineLength;
-                const int next = k + 1 < lineLength ? k + 1 : 0;
-                const float a = lineData[ci][k];
-                raw[ci] = a + (lineData[ci][next] - a) * fraction;
+                const auto point = delayReadPoint (localWriteIndex[ci], delay, lineLength);
+                const int next = point.index + 1 < lineLength ? point.index + 1 : 0;
+                const float a = lineData[ci][point.index];
+                raw[ci] = a + (lineData[ci][next] - a) * point.fraction;
             }
 
             const auto toned = toneRun.process (raw[0], raw[1]);
