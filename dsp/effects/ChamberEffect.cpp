@@ -1,14 +1,10 @@
 #include "dsp/effects/ChamberEffect.h"
 
+#include "dsp/blocks/FlushTinyLanes.h"
 #include "dsp/blocks/GlideRun.h"
-#include "dsp/effects/ChamberModulation.h"
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 namespace morvak::dsp
 {
@@ -76,8 +72,6 @@ void diffuseRun (DiffuserCursor& diffuser, float* samples, int count) noexcept
     if (diffuser.delay >= 4)
     {
         const __m128 gain = _mm_set1_ps (diffuserGain);
-        const __m128 magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        const __m128 tiny = _mm_set1_ps (1.0e-20f);
         for (; n + 4 <= count; n += 4)
         {
             int read = diffuser.write - diffuser.delay;
@@ -93,7 +87,7 @@ void diffuseRun (DiffuserCursor& diffuser, float* samples, int count) noexcept
 
             const __m128 delayed = _mm_loadu_ps (diffuser.line + read);
             const __m128 sum = _mm_add_ps (_mm_loadu_ps (samples + n), _mm_mul_ps (gain, delayed));
-            const __m128 v = _mm_andnot_ps (_mm_cmplt_ps (_mm_and_ps (sum, magnitudeMask), tiny), sum);
+            const __m128 v = flushTinyLanes (sum);
             _mm_storeu_ps (diffuser.line + diffuser.write, v);
             _mm_storeu_ps (samples + n, _mm_sub_ps (delayed, _mm_mul_ps (gain, v)));
             diffuser.write = diffuser.write + 4 < diffuser.size ? diffuser.write + 4 : 0;
@@ -383,8 +377,7 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
     const double lfoStep = twoPi * 0.7 / fs;
     const double modulationDepth = 0.0006 * fs;
     const int preDelaySize = static_cast<int> (preDelay.size());
-    ChamberModulation modulation;
-    modulation.start (lfoPhase, lfoStep);
+    lineModulation.start (lfoPhase, lfoStep);
 
     // The glides and filters run on local copies, which stay in registers: the lines' stores
     // could otherwise alias the members, and each sample would wait on its state's round trip.
@@ -445,9 +438,9 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
 
                 diffused[static_cast<size_t> (r)] = p + k;
 
-                modulation.advance (lfoPhase);
-                firstOffset[static_cast<size_t> (r)] = modulation.first() * modulationDepth;
-                secondOffset[static_cast<size_t> (r)] = modulation.second() * modulationDepth;
+                lineModulation.advance (lfoPhase);
+                firstOffset[static_cast<size_t> (r)] = lineModulation.first() * modulationDepth;
+                secondOffset[static_cast<size_t> (r)] = lineModulation.second() * modulationDepth;
             }
 
             for (auto& cursor : cursors)

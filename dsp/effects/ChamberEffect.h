@@ -4,6 +4,7 @@
 #include "dsp/blocks/Smoother.h"
 #include "dsp/blocks/UpdateCache.h"
 #include "dsp/effects/ChamberLines.h"
+#include "dsp/effects/ChamberModulation.h"
 #include "dsp/effects/ChamberOutputStage.h"
 #include "dsp/pitch/ShimmerPitchShifter.h"
 
@@ -107,6 +108,8 @@ private:
     int shimmerRingWrite = 0;
     int shimmerRingCount = 0;
     double lfoPhase = 0.0;
+    // Kept between pieces so that its step's rotation is worked out only when the step changes.
+    ChamberModulation lineModulation;
     bool shimmerRunning = false;
     Smoother<float> blend;
     Smoother<float> width;
