@@ -57,7 +57,6 @@ __attribute__ ((target ("avx2"))) int computeMeansWithAvx2 (double* samples,
 
     return done;
 }
-
 } // namespace
 #endif
 

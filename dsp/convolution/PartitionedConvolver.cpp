@@ -51,7 +51,6 @@ __attribute__ ((target ("avx2"))) int sumSpectraWithAvx2 (const float* latestRe,
     }
     return b;
 }
-
 #else
 #define MORVAK_WIDE_SPECTRUM_SUMS 0
 #endif

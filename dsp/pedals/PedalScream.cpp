@@ -123,7 +123,6 @@ void PedalScream::processOversampled (StereoSample* __restrict samples, int numS
 
     // Each pass runs its filters on local copies, which stay in registers; on the members, every
     // sample's state would make a round trip through memory.
-
     auto blocker = state.dcBlocker;
     auto toneLowPass = state.toneLowPass;
     auto toneBright = state.toneBright;

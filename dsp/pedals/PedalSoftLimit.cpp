@@ -67,7 +67,6 @@ __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
     level = localLevel;
     return done;
 }
-
 #endif
 } // namespace
 

@@ -78,7 +78,6 @@ __attribute__ ((target ("avx2"))) static int blendWideAvx2 (const std::uint8_t* 
     }
     return i;
 }
-
 #endif
 
 // The products fit in 16 bits, and packing with unsigned saturation is the renderer's limit to 255.
