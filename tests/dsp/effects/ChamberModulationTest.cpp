@@ -12,13 +12,15 @@ using morvak::dsp::ChamberModulation;
 TEST (ChamberModulation, FollowsTheExactSinesThroughWraps)
 {
     constexpr double twoPi = 6.283185307179586;
+    // One modulation for every case, as the reverb keeps one: a new start with another step must
+    // not keep the last step's rotation.
+    ChamberModulation modulation;
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
         for (const double startPhase : { 0.0, 1.0, twoPi - 1.0e-4 })
         {
             const double step = twoPi * 0.7 / rate;
             double phase = startPhase;
             double exactPhase = startPhase;
-            ChamberModulation modulation;
             modulation.start (phase, step);
 
             double largestError = 0.0;
