@@ -445,7 +445,8 @@ void ChamberEffect::process (juce::AudioBuffer<float>& buffer)
 
             for (auto& cursor : cursors)
                 diffuseRun (cursor, diffused.data(), runCount);
-            network.run (diffused.data(), firstOffset.data(), secondOffset.data(), left.data(), right.data(), runCount);
+            network.run (
+                { diffused.data(), firstOffset.data(), secondOffset.data(), left.data(), right.data(), runCount });
             if (shimmerRunning)
                 for (int r = 0; r < runCount; ++r)
                     shimmerBuffer[static_cast<size_t> (runStart + r)] =

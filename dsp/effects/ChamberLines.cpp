@@ -46,29 +46,19 @@ void ChamberLines::setDecay (int line, float gain, float dampingPole) noexcept
     dampingPoles[static_cast<size_t> (line)] = dampingPole;
 }
 
-void ChamberLines::run (const float* input,
-                        const double* firstOffset,
-                        const double* secondOffset,
-                        float* left,
-                        float* right,
-                        int count) noexcept
+void ChamberLines::run (Block block) noexcept
 {
 #if defined(__GNUC__) && defined(__x86_64__)
     if (hasAvx2)
     {
-        runWithAvx2 (input, firstOffset, secondOffset, left, right, count);
+        runWithAvx2 (block);
         return;
     }
 #endif
-    runPortable (input, firstOffset, secondOffset, left, right, count);
+    runPortable (block);
 }
 
-void ChamberLines::runPortable (const float* input,
-                                const double* firstOffset,
-                                const double* secondOffset,
-                                float* left,
-                                float* right,
-                                int count) noexcept
+void ChamberLines::runPortable (Block block) noexcept
 {
     float* const base = samples.data();
     // The write index and damping states stay in registers: the lines' stores could alias the
@@ -76,13 +66,15 @@ void ChamberLines::runPortable (const float* input,
     int at = write;
     auto states = dampStates;
 
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < block.count; ++n)
     {
         std::array<float, lineCount> o {};
         float sum = 0.0f;
         for (int l = 0; l < lineCount; ++l)
         {
-            const double offset = l == firstModulated ? firstOffset[n] : l == secondModulated ? secondOffset[n] : 0.0;
+            const double offset = l == firstModulated    ? block.firstOffset[n]
+                                  : l == secondModulated ? block.secondOffset[n]
+                                                         : 0.0;
             const auto point =
                 delayReadPoint (at, static_cast<double> (delays[static_cast<size_t> (l)]) + offset, length);
             const float* line = base + l * stride;
@@ -98,7 +90,7 @@ void ChamberLines::runPortable (const float* input,
             const auto i = static_cast<size_t> (l);
             const float e = (o[i] - 0.25f * sum) * gains[i];
             states[i] = flushTiny (e + dampingPoles[i] * (states[i] - e));
-            const float value = flushTiny (input[n] * inputSigns[i] + states[i]);
+            const float value = flushTiny (block.input[n] * inputSigns[i] + states[i]);
             float* line = base + l * stride;
             line[at] = value;
             if (at == 0)
@@ -109,8 +101,8 @@ void ChamberLines::runPortable (const float* input,
         }
 
         at = at + 1 < length ? at + 1 : 0;
-        left[n] = leftSum;
-        right[n] = rightSum;
+        block.left[n] = leftSum;
+        block.right[n] = rightSum;
     }
 
     write = at;
@@ -143,12 +135,7 @@ __attribute__ ((target ("avx2"))) inline void storeLanes (float* at, int stride,
 }
 } // namespace
 
-__attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (const float* input,
-                                                                  const double* firstOffset,
-                                                                  const double* secondOffset,
-                                                                  float* left,
-                                                                  float* right,
-                                                                  int count) noexcept
+__attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (Block block) noexcept
 {
     float* const base = samples.data();
     const __m256i lineStarts =
@@ -167,14 +154,14 @@ __attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (const float* i
     int at = write;
     __m256 states = _mm256_load_ps (dampStates.data());
 
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < block.count; ++n)
     {
         // The unmodulated lines read whole samples: write - delay, wrapped once (the delay is
         // shorter than a line), with no fraction, as the double position gives them.
         __m256i k = _mm256_sub_epi32 (_mm256_set1_epi32 (at), delayVector);
         k = _mm256_add_epi32 (k, _mm256_and_si256 (_mm256_cmpgt_epi32 (_mm256_setzero_si256(), k), lengthVector));
-        const auto first = delayReadPoint (at, static_cast<double> (firstDelay) + firstOffset[n], length);
-        const auto second = delayReadPoint (at, static_cast<double> (secondDelay) + secondOffset[n], length);
+        const auto first = delayReadPoint (at, static_cast<double> (firstDelay) + block.firstOffset[n], length);
+        const auto second = delayReadPoint (at, static_cast<double> (secondDelay) + block.secondOffset[n], length);
         k = _mm256_blend_epi32 (k, _mm256_set1_epi32 (first.index), 1 << firstModulated);
         k = _mm256_blend_epi32 (k, _mm256_set1_epi32 (second.index), 1 << secondModulated);
         __m256 fraction = _mm256_blend_ps (zero, _mm256_set1_ps (first.fraction), 1 << firstModulated);
@@ -220,15 +207,15 @@ __attribute__ ((target ("avx2"))) void ChamberLines::runWithAvx2 (const float* i
         const __m256 e = _mm256_mul_ps (_mm256_sub_ps (o, _mm256_mul_ps (quarter, sum)), gainVector);
         states = flushTinyLanes (_mm256_add_ps (e, _mm256_mul_ps (poleVector, _mm256_sub_ps (states, e))));
         const __m256 values =
-            flushTinyLanes (_mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (input[n]), signVector), states));
+            flushTinyLanes (_mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (block.input[n]), signVector), states));
 
         storeLanes (base + at, stride, values);
         if (at == 0)
             storeLanes (base + length, stride, values);
 
         at = at + 1 < length ? at + 1 : 0;
-        _mm_store_ss (left + n, sums);
-        _mm_store_ss (right + n, _mm_permute_ps (sums, 1));
+        _mm_store_ss (block.left + n, sums);
+        _mm_store_ss (block.right + n, _mm_permute_ps (sums, 1));
     }
 
     write = at;

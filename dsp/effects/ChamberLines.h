@@ -34,30 +34,26 @@ public:
     // A line's decay gain per pass and the pole of its damping one-pole.
     void setDecay (int line, float gain, float dampingPole) noexcept;
 
-    // Runs count samples: input[n] feeds every line, firstOffset[n] and secondOffset[n] move the
-    // reads of lines 1 and 5 (in samples), and the taps give left[n] and right[n].
-    void run (const float* input,
-              const double* firstOffset,
-              const double* secondOffset,
-              float* left,
-              float* right,
-              int count) noexcept;
+    // What one call runs: count samples, where input[n] feeds every line, firstOffset[n] and
+    // secondOffset[n] move the reads of lines 1 and 5 (in samples), and the taps give left[n]
+    // and right[n].
+    struct Block
+    {
+        const float* input;
+        const double* firstOffset;
+        const double* secondOffset;
+        float* left;
+        float* right;
+        int count;
+    };
+
+    void run (Block block) noexcept;
 
     // The same, always in the portable form run takes on processors without AVX2.
-    void runPortable (const float* input,
-                      const double* firstOffset,
-                      const double* secondOffset,
-                      float* left,
-                      float* right,
-                      int count) noexcept;
+    void runPortable (Block block) noexcept;
 
 private:
-    void runWithAvx2 (const float* input,
-                      const double* firstOffset,
-                      const double* secondOffset,
-                      float* left,
-                      float* right,
-                      int count) noexcept;
+    void runWithAvx2 (Block block) noexcept;
 
     // Line l's samples start at l * stride; each line keeps a copy of its first sample after
     // its last, so that an interpolating read at the last index needs no wrap.

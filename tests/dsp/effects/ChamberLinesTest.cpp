@@ -118,9 +118,9 @@ TEST_P (ChamberLinesPathTest, WideFormGivesThePortableBits)
     {
         const int count = std::min (runs[r++ % runs.size()], c.total - start);
         const auto at = static_cast<size_t> (start);
-        wide.run (&input[at], &firstOffset[at], &secondOffset[at], &wideLeft[at], &wideRight[at], count);
+        wide.run ({ &input[at], &firstOffset[at], &secondOffset[at], &wideLeft[at], &wideRight[at], count });
         portable.runPortable (
-            &input[at], &firstOffset[at], &secondOffset[at], &portableLeft[at], &portableRight[at], count);
+            { &input[at], &firstOffset[at], &secondOffset[at], &portableLeft[at], &portableRight[at], count });
         start += count;
     }
 
