@@ -4,7 +4,6 @@
 #include "dsp/blocks/LogCoshTable.h"
 #include "dsp/blocks/ProcessorFeatures.h"
 
-#include <cstring>
 #include <tuple>
 
 namespace morvak::dsp
@@ -86,13 +85,6 @@ private:
     }
 
 #if MORVAK_WIDE_ADAA_KERNELS
-    static __m128d lanesOfSample (StereoSample sample) noexcept
-    {
-        __m128d lanes;
-        std::memcpy (&lanes, &sample, sizeof (lanes));
-        return lanes;
-    }
-
     // The stage two samples at a time, the pair's four antiderivatives in one go. Returns how
     // many samples it did (an even count).
     template <typename Stage, typename... Filters>
@@ -117,7 +109,7 @@ private:
             const auto second = step (samples[i + 1]);
             samples[i] = first;
             samples[i + 1] = second;
-            const auto pair = _mm256_set_m128d (lanesOfSample (second), lanesOfSample (first));
+            const auto pair = _mm256_set_m128d (second.asLanes(), first.asLanes());
             _mm256_storeu_pd (resultLanes + 2 * i, tanhAntiderivativesOfFour (pair, localShape));
         }
 

@@ -86,11 +86,18 @@ public:
     // Lane by lane: where the mask holds, whenTrue, else whenFalse.
     friend StereoSample select (const StereoMask& mask, StereoSample whenTrue, StereoSample whenFalse) noexcept;
 
-private:
 #if MORVAK_STEREO_SAMPLE_SSE2
+    // Both lanes as the register they live in, for code that works on more than two at once.
+    __m128d asLanes() const noexcept
+    {
+        return lanes;
+    }
+
+private:
     explicit StereoSample (__m128d newLanes) noexcept : lanes (newLanes) {}
     __m128d lanes;
 #else
+private:
     double lanes[2];
 #endif
 };

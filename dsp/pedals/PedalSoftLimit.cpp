@@ -2,8 +2,6 @@
 
 #include "dsp/blocks/ProcessorFeatures.h"
 
-#include <cstring>
-
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
 #define MORVAK_WIDE_SOFT_LIMIT 1
 #include <immintrin.h>
@@ -26,13 +24,6 @@ stageSample (Blocker& blocker, Smoother<double>& level, float levelTarget, bool 
 }
 
 #if MORVAK_WIDE_SOFT_LIMIT
-inline __m128d lanesOfSample (StereoSample sample) noexcept
-{
-    __m128d lanes;
-    std::memcpy (&lanes, &sample, sizeof (lanes));
-    return lanes;
-}
-
 // AVX2 without FMA, so that nothing is fused that the two-lane form rounds twice. The blocker
 // and the glide run on copies of their own: this function is not inlined, and on its caller's
 // copies every sample's state would make a round trip through memory, as the stores to the
@@ -57,7 +48,7 @@ __attribute__ ((target ("avx2"))) int stageWithAvx2 (Blocker& blocker,
         const auto secondGain = settled ? levelTarget : localLevel.step (levelTarget);
         const auto second = localBlocker.process (samples[i + 1]) * secondGain;
 
-        const auto s = _mm256_set_m128d (lanesOfSample (second), lanesOfSample (first));
+        const auto s = _mm256_set_m128d (second.asLanes(), first.asLanes());
         const auto squared = _mm256_mul_pd (s, s);
         const auto root = _mm256_sqrt_pd (_mm256_sqrt_pd (_mm256_add_pd (one, _mm256_mul_pd (squared, squared))));
         _mm256_storeu_pd (lanes + 2 * i, _mm256_div_pd (s, root));
